@@ -1,0 +1,59 @@
+// The game's executable: parses the command line, wires a backend into the
+// engine and starts the boot scene.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "game/Scenes/GameScenes.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: quelmire [--headless] [--frames N]";
+
+struct Options {
+    bool headless = false;
+    long long frames = -1;  // -1: until quit
+};
+
+bool ParseArgs(int argc, char** argv, Options& opts) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") {
+            opts.headless = true;
+        } else if (a == "--frames") {
+            if (i + 1 >= argc) return false;
+            const char* s = argv[++i];
+            long long n = 0;
+            auto [end, ec] = std::from_chars(s, s + std::strlen(s), n);
+            if (ec != std::errc() || *end != '\0' || n < 0) return false;
+            opts.frames = n;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opts;
+    if (!ParseArgs(argc, argv, opts)) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+    }
+    engine::Random::InitState(engine::Random::EntropySeed());
+    auto& world = engine::World::Get();
+    game::RegisterGameScenes();
+    if (!opts.headless) engine::Log::Info("No window backend yet; running headless");
+    world.LoadSceneNow(game::BootSceneName);
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (long long frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) world.Step(kFrame);
+    world.SendApplicationQuit();
+    engine::World::Reset();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A behaviour attached to a game object, with the engine's lifecycle.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Collider;
+struct ControllerColliderHit;
+struct Collision;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabledFlag; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Lower runs first within a phase; ties keep creation order.
+    int executionOrder = 0;
+
+    // Lifecycle. All are optional.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Contacts, sent by the physics module.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+
+    // Step routines. A routine runs at once up to its first wait. Routines stop
+    // when the behaviour is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine, std::string routineName = {});
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutine(const std::string& routineName);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    bool IsRoutineRunning(const std::string& routineName) const;
+    size_t RoutineCount() const;
+
+    // Delayed calls by name, in game time (realtime = true: in real time).
+    void Invoke(const std::string& callName, float delaySeconds, std::function<void()> call, bool realtime = false);
+    void InvokeRepeating(const std::string& callName, float delaySeconds, float repeatSeconds, std::function<void()> call);
+    void CancelInvoke(const std::string& callName);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& callName) const;
+
+    bool HasAwoken() const { return awoken; }
+    bool HasStarted() const { return started; }
+
+    // Subscriptions released on disable (and so on destroy).
+    SubscriptionSet enabledSubscriptions;
+
+private:
+    friend class World;
+    friend class GameObject;
+    struct RunningRoutine {
+        uint64_t id;
+        std::string name;
+        Routine::Handle handle;
+        bool stopRequested = false;
+        bool running = false;
+        bool isInvoke = false;
+    };
+    void TickRoutines(routine_detail::Phase phase);
+    void ClearRoutines();
+    void CallOnEnable();
+    void CallOnDisable();
+
+    bool enabledFlag = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;   // OnEnable ran and OnDisable has not since
+    bool inAwake = false;
+    bool destroyedInAwake = false;
+    bool destroyFinished = false;
+    int64_t creationOrder = 0;
+    std::vector<RunningRoutine> routines;
+    uint64_t nextRoutineId = 0;
+};
+
+}  // namespace engine

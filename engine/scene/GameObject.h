@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string objectName = "GameObject");
+    ~GameObject() override;
+
+    // Creates a game object in the active scene (or the scene being built).
+    static GameObject* Create(const std::string& objectName = "GameObject", Transform* parent = nullptr);
+
+    Transform* transform() const { return transformComponent; }
+
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    int layer = 0;
+    std::string tag = "Untagged";
+    // Scene handle the root belongs to (-1: the persistent scene).
+    int SceneHandle() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy())
+            if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : transformComponent->children())
+            if (auto* t = child->gameObject()->template GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (Transform* t = transformComponent; t; t = t->parent())
+            if (auto* c = t->gameObject()->template GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+private:
+    friend class World;
+    friend class Transform;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* c : GetComponents<T>()) out.push_back(c);
+        for (Transform* child : transformComponent->children())
+            child->gameObject()->template CollectInChildren<T>(out, includeInactive);
+    }
+    void AttachComponent(std::unique_ptr<Component> c);
+    void PropagateActive(bool becameActive);
+
+    std::vector<std::unique_ptr<Component>> components;
+    Transform* transformComponent = nullptr;
+    bool active = true;
+    int sceneHandle = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner ? owner->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Base of everything that lives in a scene, and the weak Handle to it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+
+    int64_t GetInstanceID() const { return instanceId; }
+    // True from Destroy() until the object is freed at the end of the frame.
+    bool IsDestroyPending() const { return destroyPending; }
+
+    // The object's liveness anchor; handles watch it.
+    const std::shared_ptr<Object*>& Anchor() const { return anchor; }
+
+protected:
+    friend class World;
+    bool destroyPending = false;
+
+private:
+    int64_t instanceId;
+    std::shared_ptr<Object*> anchor;
+};
+
+// A weak reference: reads as null once its object is destroyed (freed).
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* obj) { Reset(obj); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& o) {
+        Reset(o.Get());
+    }
+
+    void Reset(T* obj = nullptr) {
+        if (obj) {
+            anchor = static_cast<const Object*>(obj)->Anchor();
+            ptr = obj;
+        } else {
+            anchor.reset();
+            ptr = nullptr;
+        }
+    }
+    T* Get() const { return anchor && *anchor ? ptr : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& o) const { return Get() == o.Get(); }
+    bool operator==(const T* o) const { return Get() == o; }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+private:
+    std::shared_ptr<Object*> anchor;
+    T* ptr = nullptr;
+};
+
+}  // namespace engine

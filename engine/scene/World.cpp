@@ -1,0 +1,449 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+World*& Instance() {
+    static World* world = nullptr;
+    return world;
+}
+}  // namespace
+
+World::World() {}
+
+World& World::Get() {
+    auto& w = Instance();
+    if (!w) w = new World();
+    return *w;
+}
+
+void World::Reset() {
+    auto& w = Instance();
+    if (w) {
+        World* old = w;
+        old->shuttingDown = true;
+        old->DestroyAllNow(true);
+        // Systems may still look the world up while they go.
+        old->systems.clear();
+        delete old;
+        w = nullptr;
+    }
+    routine_detail::ResetFixedStep();
+    Time::Reset();
+}
+
+World::~World() = default;
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(const std::string& sceneName, SceneBuilder builder) {
+    for (auto& d : sceneDefs)
+        if (d.name == sceneName) {
+            d.builder = std::move(builder);
+            return;
+        }
+    sceneDefs.push_back({sceneName, std::move(builder)});
+}
+
+int World::BuildIndexOf(const std::string& sceneName) const {
+    for (size_t i = 0; i < sceneDefs.size(); ++i)
+        if (sceneDefs[i].name == sceneName) return static_cast<int>(i);
+    return -1;
+}
+
+void World::LoadScene(const std::string& sceneName) {
+    int idx = BuildIndexOf(sceneName);
+    if (idx < 0) {
+        Log::Error("Scene '" + sceneName + "' couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    LoadScene(idx);
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+        Log::Error("Cannot load scene: invalid build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingLoads.push_back({buildIndex, nullptr});
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& sceneName) {
+    int idx = BuildIndexOf(sceneName);
+    if (idx < 0) {
+        Log::Error("Scene '" + sceneName + "' couldn't be loaded because it has not been added to the build settings");
+        return nullptr;
+    }
+    return LoadSceneAsync(idx);
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+        Log::Error("Cannot load scene: invalid build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->framesLeft = std::max(1, asyncLoadFrames);
+    op->targetIndex = buildIndex;
+    pendingLoads.push_back({buildIndex, op});
+    return op;
+}
+
+void World::LoadSceneNow(const std::string& sceneName) {
+    int idx = BuildIndexOf(sceneName);
+    if (idx < 0) {
+        Log::Error("Scene '" + sceneName + "' couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    DoLoadScene(idx);
+    ProcessDestroys();
+}
+
+int World::CurrentSceneHandleForNewObjects() const {
+    return buildingSceneHandle != 0 ? buildingSceneHandle : activeScene.handle;
+}
+
+void World::DoLoadScene(int index) {
+    Scene old = activeScene;
+    // Unload: every object that is not persistent goes, OnDisable before OnDestroy.
+    if (old.IsValid()) {
+        for (auto& go : objects)
+            if (!go->transform()->parent() && go->sceneHandle != PersistentSceneHandle) MarkDestroy(go.get());
+        ProcessDestroys();
+        sceneUnloaded.Invoke(old);
+    }
+    Scene scene{nextSceneHandle++, sceneDefs[static_cast<size_t>(index)].name, index};
+    activeScene = scene;
+    buildingSceneHandle = scene.handle;
+    BeginDeferAwake();
+    if (sceneDefs[static_cast<size_t>(index)].builder) sceneDefs[static_cast<size_t>(index)].builder();
+    buildingSceneHandle = 0;
+    EndDeferAwake();
+    sceneLoaded.Invoke(scene, LoadSceneMode::Single);
+    activeSceneChanged.Invoke(old, scene);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateGameObject(const std::string& objectName, Transform* parent) {
+    auto go = std::make_unique<GameObject>(objectName);
+    GameObject* raw = go.get();
+    raw->sceneHandle = CurrentSceneHandleForNewObjects();
+    objects.push_back(std::move(go));
+    if (parent) raw->transform()->SetParent(parent, false);
+    return raw;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation, Transform* parent) {
+    BeginDeferAwake();
+    GameObject* root = CreateGameObject(tmpl.name.empty() ? "Template" : tmpl.name, nullptr);
+    if (tmpl.build) tmpl.build(*root);
+    if (parent) root->transform()->SetParent(parent, false);
+    root->transform()->SetPosition(position);
+    root->transform()->SetRotation(rotation);
+    EndDeferAwake();
+    return root;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
+    BeginDeferAwake();
+    GameObject* root = CreateGameObject(tmpl.name.empty() ? "Template" : tmpl.name, parent);
+    if (tmpl.build) tmpl.build(*root);
+    EndDeferAwake();
+    return root;
+}
+
+GameObject* World::Find(const std::string& objectName) const {
+    for (auto& go : objects)
+        if (go->name == objectName && !go->IsDestroyPending() && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    Transform* root = go->transform()->root();
+    if (root != go->transform()) {
+        Log::Warning("DontDestroyOnLoad only works for root game objects");
+        return;
+    }
+    go->sceneHandle = PersistentSceneHandle;
+}
+
+void World::OnComponentAttached(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    RegisterBehaviour(b);
+    if (deferDepth > 0) {
+        pendingAwake.push_back(b);
+    } else if (b->gameObject()->activeInHierarchy()) {
+        ActivateBehaviour(b);
+    }
+}
+
+void World::RegisterBehaviour(Behaviour* b) {
+    b->creationOrder = ++creationCounter;
+    behaviours.push_back(b);
+    behavioursDirty = true;
+}
+
+void World::ActivateBehaviour(Behaviour* b) {
+    if (b->IsDestroyPending() || b->gameObject()->IsDestroyPending()) return;
+    if (!b->gameObject()->activeInHierarchy()) return;
+    if (!b->awoken) {
+        b->awoken = true;
+        b->inAwake = true;
+        b->Awake();
+        b->inAwake = false;
+        // A behaviour destroyed during Awake gets no further calls but its teardown.
+        if (b->IsDestroyPending() || b->gameObject()->IsDestroyPending()) return;
+    }
+    if (b->enabledFlag && b->gameObject()->activeInHierarchy()) b->CallOnEnable();
+}
+
+void World::EndDeferAwake() {
+    if (deferDepth <= 0) return;
+    if (--deferDepth > 0) return;
+    // Awake and OnEnable per behaviour, in creation order. Behaviours created
+    // while this runs are appended and handled in the same pass.
+    for (size_t i = 0; i < pendingAwake.size(); ++i) {
+        Behaviour* b = pendingAwake[i];
+        ActivateBehaviour(b);
+    }
+    pendingAwake.clear();
+}
+
+void World::Destroy(Object* obj) {
+    if (!obj || obj->destroyPending) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        MarkDestroy(go);
+        return;
+    }
+    if (dynamic_cast<Transform*>(obj)) {
+        Log::Error("Destroying a Transform is not permitted; destroy its game object instead");
+        return;
+    }
+    obj->destroyPending = true;
+    if (auto* b = dynamic_cast<Behaviour*>(obj); b && b->inAwake) b->destroyedInAwake = true;
+    pendingDestroy.push_back(obj);
+}
+
+void World::Destroy(Object* obj, float delaySeconds) {
+    if (!obj) return;
+    if (delaySeconds <= 0) {
+        Destroy(obj);
+        return;
+    }
+    delayedDestroys.push_back({Handle<Object>(obj), Time::time + delaySeconds});
+}
+
+void World::MarkDestroy(GameObject* go) {
+    if (go->destroyPending) return;
+    go->destroyPending = true;
+    pendingDestroy.push_back(go);
+    for (auto& c : go->components) {
+        c->destroyPending = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->inAwake) b->destroyedInAwake = true;
+    }
+    for (Transform* child : go->transform()->children()) MarkDestroy(child->gameObject());
+}
+
+void World::ProcessDestroys() {
+    // Destroys requested by OnDisable/OnDestroy are handled in the next round.
+    while (!pendingDestroy.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(pendingDestroy);
+        std::vector<GameObject*> gos;
+        std::vector<Component*> comps;
+        for (Object* o : batch) {
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                gos.push_back(go);
+            else
+                comps.push_back(static_cast<Component*>(o));
+        }
+        FinishDestroy(gos, comps);
+    }
+}
+
+void World::FinishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps) {
+    std::vector<Behaviour*> dying;
+    for (auto* go : gos)
+        for (auto& c : go->components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.push_back(b);
+    for (auto* c : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) dying.push_back(b);
+    // OnDisable for all first, then OnDestroy, on every path.
+    for (auto* b : dying) {
+        if (b->destroyFinished) continue;
+        if (b->enabledCalled) {
+            b->CallOnDisable();
+        } else if (b->destroyedInAwake) {
+            b->StopAllRoutines();
+            b->OnDisable();
+            b->enabledSubscriptions.Clear();
+        }
+        b->StopAllRoutines();
+    }
+    for (auto* b : dying) {
+        if (b->destroyFinished) continue;
+        b->destroyFinished = true;
+        if (b->awoken) b->OnDestroy();
+        b->enabledSubscriptions.Clear();
+    }
+    // Unlink and free.
+    auto isDying = [&](Behaviour* b) { return std::find(dying.begin(), dying.end(), b) != dying.end(); };
+    behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), isDying), behaviours.end());
+    pendingAwake.erase(std::remove_if(pendingAwake.begin(), pendingAwake.end(), isDying), pendingAwake.end());
+    for (auto* c : comps) {
+        GameObject* go = c->gameObject();
+        if (go->destroyPending) continue;  // goes with its object
+        auto& cs = go->components;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }), cs.end());
+    }
+    for (auto* go : gos) go->transform()->DetachFromParent();
+    for (auto* go : gos) {
+        // Children were marked with their parent; detach the links inside the batch.
+        go->transform()->childList.clear();
+    }
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [&](const std::unique_ptr<GameObject>& p) {
+                                     return std::find(gos.begin(), gos.end(), p.get()) != gos.end();
+                                 }),
+                  objects.end());
+}
+
+void World::DestroyAllNow(bool includePersistent) {
+    for (auto& go : objects)
+        if (!go->transform()->parent() && (includePersistent || go->sceneHandle != PersistentSceneHandle)) MarkDestroy(go.get());
+    ProcessDestroys();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+std::vector<Behaviour*> World::SnapshotBehaviours() const {
+    return behaviours;
+}
+
+void World::SortSystems() {
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) { return a.system->Priority() < b.system->Priority(); });
+}
+
+void World::Step(float realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    if (behavioursDirty) {
+        std::stable_sort(behaviours.begin(), behaviours.end(), [](Behaviour* a, Behaviour* b) {
+            if (a->executionOrder != b->executionOrder) return a->executionOrder < b->executionOrder;
+            return a->creationOrder < b->creationOrder;
+        });
+        behavioursDirty = false;
+    }
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = realDelta;
+    Time::unscaledTime += realDelta;
+    Time::realtimeSinceStartup += realDelta;
+    float clamped = std::min(realDelta, Time::maximumDeltaTime);
+    Time::deltaTime = clamped * Time::timeScale;
+    // Fixed steps are fed scaled time.
+    fixedAccumulator += static_cast<double>(Time::deltaTime);
+    double fixedDt = static_cast<double>(Time::fixedDeltaTime);
+    Time::inFixedTimeStep = true;
+    float frameDelta = Time::deltaTime;
+    while (fixedDt > 0 && fixedAccumulator + 1e-9 >= fixedDt) {
+        fixedAccumulator -= fixedDt;
+        Time::fixedTime += fixedDt;
+        Time::deltaTime = Time::fixedDeltaTime;
+        ++fixedSteps;
+        for (Behaviour* b : SnapshotBehaviours())
+            if (b->started && b->isActiveAndEnabled()) b->FixedUpdate();
+        for (size_t i = 0; i < systems.size(); ++i) systems[i].system->FixedStep();
+        routine_detail::AdvanceFixedStep();
+        for (Behaviour* b : SnapshotBehaviours())
+            if (b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Fixed);
+    }
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = frameDelta;
+    Time::time += static_cast<double>(frameDelta);
+
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PreUpdate();
+    auto snapshot = SnapshotBehaviours();
+    for (Behaviour* b : snapshot)
+        if (!b->started && b->isActiveAndEnabled()) {
+            b->started = true;
+            b->Start();
+        }
+    for (Behaviour* b : snapshot)
+        if (b->started && b->isActiveAndEnabled()) b->Update();
+    for (Behaviour* b : SnapshotBehaviours())
+        if (b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Frame);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PostUpdate();
+    for (Behaviour* b : SnapshotBehaviours())
+        if (b->started && b->isActiveAndEnabled()) b->LateUpdate();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PostLateUpdate();
+    EndFrame();
+}
+
+void World::EndFrame() {
+    // Delayed destroys that are due.
+    for (auto it = delayedDestroys.begin(); it != delayedDestroys.end();) {
+        if (!it->target) {
+            it = delayedDestroys.erase(it);
+        } else if (Time::time >= it->at) {
+            Object* o = it->target.Get();
+            it = delayedDestroys.erase(it);
+            Destroy(o);
+        } else {
+            ++it;
+        }
+    }
+    ProcessDestroys();
+    // Async loads count down; the last requested ready load wins.
+    std::vector<PendingLoad> ready;
+    for (auto it = pendingLoads.begin(); it != pendingLoads.end();) {
+        if (it->op) {
+            auto& op = *it->op;
+            if (op.framesLeft > 0) --op.framesLeft;
+            op.progress = op.framesLeft > 0 ? 0.9f * (1.0f - static_cast<float>(op.framesLeft) / static_cast<float>(std::max(1, asyncLoadFrames))) : 0.9f;
+            if (op.framesLeft == 0 && op.allowSceneActivation) {
+                ready.push_back(*it);
+                it = pendingLoads.erase(it);
+                continue;
+            }
+            ++it;
+        } else {
+            ready.push_back(*it);
+            it = pendingLoads.erase(it);
+        }
+    }
+    for (auto& load : ready) {
+        DoLoadScene(load.index);
+        ProcessDestroys();
+        if (load.op) {
+            load.op->progress = 1;
+            load.op->isDone = true;
+            load.op->completed.Invoke(load.op.get());
+        }
+    }
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->EndOfFrame();
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (Behaviour* b : SnapshotBehaviours())
+        if (b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+}
+
+void World::SendApplicationFocus(bool focused) {
+    for (Behaviour* b : SnapshotBehaviours())
+        if (b->isActiveAndEnabled()) b->OnApplicationFocus(focused);
+}
+
+void World::SendApplicationQuit() {
+    for (Behaviour* b : SnapshotBehaviours())
+        if (b->isActiveAndEnabled()) b->OnApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Event.h"
+
+using namespace engine;
+
+TEST(EventTest, SubscriptionUnsubscribesWhenDestroyedOrReset) {
+    Event<int> e;
+    int sum = 0;
+    {
+        Subscription s = e.Subscribe([&](int v) { sum += v; });
+        e.Invoke(2);
+    }
+    e.Invoke(5);
+    EXPECT_EQ(sum, 2);
+    Subscription s2 = e.Subscribe([&](int v) { sum += v * 10; });
+    s2.Reset();
+    e.Invoke(1);
+    EXPECT_EQ(sum, 2);
+    EXPECT_FALSE(e.HasSubscribers());
+}
+
+TEST(EventTest, HandlersRemovedDuringInvokeAreSkippedAndAddedOnesWait) {
+    Event<> e;
+    std::vector<int> order;
+    Subscription b;
+    Subscription late;
+    Subscription a = e.Subscribe([&] {
+        order.push_back(1);
+        b.Reset();
+        late = e.Subscribe([&] { order.push_back(3); });
+    });
+    b = e.Subscribe([&] { order.push_back(2); });
+    e.Invoke();
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    order.clear();
+    late.Reset();
+    e.Invoke();
+    EXPECT_EQ(order, (std::vector<int>{1}));
+}
+
+TEST(EventTest, SubscriptionOutlivingItsEventIsHarmless) {
+    Subscription s;
+    {
+        Event<> e;
+        s = e.Subscribe([] {});
+    }
+    s.Reset();
+    SUCCEED();
+}
