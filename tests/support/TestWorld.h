@@ -1,7 +1,8 @@
 #pragma once
 // Headless world for scene tests: a fresh world per test, frames at a fixed
 // 1/64 s (keeps times exact), a manual real clock, a scripted random source
-// and a captured log.
+// and a captured log. Static state, the world and the asset registry start
+// clean for every case.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +29,10 @@ public:
     void Step(int frames = 1, float delta = kFrame);
     // Steps until `seconds` of real time have passed.
     void StepSeconds(float seconds, float delta = kFrame);
+    // Loads the game's real content/ folder into the asset registry; fails the
+    // test on any content error.
+    void LoadGameContent();
+
     // Moves the real clock without running a frame (a hitch).
     void AdvanceRealtime(double seconds) { engine::Time::realtimeSinceStartup += seconds; }
 
