@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
@@ -12,11 +13,12 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: quelmire [--headless] [--frames N]";
+constexpr const char* kUsage = "usage: quelmire [--headless] [--frames N] [--content DIR]";
 
 struct Options {
     bool headless = false;
     long long frames = -1;  // -1: until quit
+    std::string contentDir = QUELMIRE_CONTENT_DIR;
 };
 
 bool ParseArgs(int argc, char** argv, Options& opts) {
@@ -31,6 +33,9 @@ bool ParseArgs(int argc, char** argv, Options& opts) {
             auto [end, ec] = std::from_chars(s, s + std::strlen(s), n);
             if (ec != std::errc() || *end != '\0' || n < 0) return false;
             opts.frames = n;
+        } else if (a == "--content") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
+            opts.contentDir = argv[++i];
         } else {
             return false;
         }
@@ -46,6 +51,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
+    // Broken content would only fail later and somewhere less obvious: refuse
+    // to start, naming every bad file and field.
+    engine::ContentErrors contentErrors;
+    if (!engine::AssetRegistry::Get().LoadDirectory(opts.contentDir, contentErrors)) {
+        contentErrors.LogAll();
+        engine::Log::Error("The game cannot start: " + std::to_string(contentErrors.Count()) +
+                           " content error(s) in " + opts.contentDir);
+        return 1;
+    }
     engine::Random::InitState(engine::Random::EntropySeed());
     auto& world = engine::World::Get();
     game::RegisterGameScenes();
@@ -55,5 +69,6 @@ int main(int argc, char** argv) {
     for (long long frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) world.Step(kFrame);
     world.SendApplicationQuit();
     engine::World::Reset();
+    engine::AssetRegistry::Reset();
     return 0;
 }
