@@ -1,0 +1,20 @@
+#pragma once
+// Economy names and descriptions are keys into the locale tables
+// (content/locales/<code>/<table>.json). This resolves them in the current
+// language, falling back to the key itself so a missing text is visible.
+#include <string>
+
+namespace game::EconomyText {
+
+inline constexpr const char* ItemsTable = "items";
+inline constexpr const char* EffectsTable = "effects";
+inline constexpr const char* UnlockablesTable = "unlockables";
+inline constexpr const char* SkillsTable = "skills";
+
+std::string Get(const std::string& table, const std::string& key);
+
+// Shortest text that reads back as the same 32-bit float, invariant culture
+// ("1.5", "2", "0.1").
+std::string FloatToText(float value);
+
+}  // namespace game::EconomyText
