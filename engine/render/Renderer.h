@@ -1,0 +1,36 @@
+#pragma once
+// Base of everything drawn in the world. A renderer is listed with the render
+// system while it is enabled and active, and the backend draws the listed ones.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Vector.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+class Renderer : public Behaviour {
+public:
+    // Shared by default; assigning shares.
+    std::shared_ptr<Material> sharedMaterial;
+    // This renderer's own material: on first use a copy of the shared one
+    // (or a fresh "Sprite" material) that replaces it for this renderer only.
+    Material& material();
+
+    // Lower draws first; ties by height (y), then far (high z) before near.
+    int sortingOrder = 0;
+    // Bit mask read by render features (the hover outline sets a bit).
+    uint32_t renderingLayerMask = 1;
+    // Tinted by the cave's light map ("_LightMap" / "_RoomSize") when set.
+    bool lit = false;
+    bool isVisible() const { return isActiveAndEnabled(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool ownsMaterial = false;
+};
+
+}  // namespace engine
