@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -18,6 +19,7 @@
 
 #include "engine/assets/ContentErrors.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -270,6 +272,36 @@ struct FieldTraits<Color> {
         v.Error(f, "expected a colour");
     }
     static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+
+// Dates as ISO 8601 text ("2026-12-27T15:49:29.5+01:00").
+template <>
+struct FieldTraits<DateTime> {
+    static void Read(FieldVisitor& v, const std::string& f, const Json& j, DateTime& out) {
+        if (j.is_string())
+            if (auto t = DateTime::ParseIso8601(j.get<std::string>())) {
+                out = *t;
+                return;
+            }
+        v.Error(f, "expected a date like \"2026-01-31T12:00:00+01:00\"");
+    }
+    static Json Write(const DateTime& t) { return t.ToIso8601(); }
+};
+
+// Optional values: null is "none".
+template <class T>
+struct FieldTraits<std::optional<T>> {
+    static void Read(FieldVisitor& v, const std::string& f, const Json& j, std::optional<T>& out) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        T value{};
+        size_t before = v.Errors() ? v.Errors()->Count() : 0;
+        FieldTraits<T>::Read(v, f, j, value);
+        if (!v.Errors() || v.Errors()->Count() == before) out = std::move(value);
+    }
+    static Json Write(const std::optional<T>& o) { return o ? FieldTraits<T>::Write(*o) : Json(nullptr); }
 };
 
 // References to other assets, by asset name. null or absent: no reference.

@@ -1,0 +1,9 @@
+#include "game/Events/EnemyGameEvent.h"
+
+#include "engine/assets/AssetRegistry.h"
+
+namespace game {
+
+QUELMIRE_REGISTER_ASSET(EnemyGameEvent)
+
+}  // namespace game
