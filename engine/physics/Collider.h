@@ -1,0 +1,86 @@
+#pragma once
+// Box, sphere and capsule colliders. A collider takes part in queries and
+// contacts while it is enabled and its object is active; its layer is its
+// object's layer. Include/exclude masks override the layer-pair switch for
+// the contacts this collider makes (include wins over exclude).
+#include "engine/core/Vector.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/Layers.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// A collider's shape in world space, as queries see it.
+struct WorldShape {
+    enum class Kind : uint8_t { Box, Sphere, Capsule };
+    Kind kind = Kind::Sphere;
+    geom::Obb box{};        // Box
+    Vector3 a, b;           // Sphere: a; Capsule: segment a-b
+    float radius = 0;       // Sphere, Capsule
+    Vector3 min, max;       // world bounds
+};
+
+class Collider : public Behaviour {
+public:
+    ~Collider() override;
+
+    bool isTrigger = false;
+    LayerMask includeLayers;
+    LayerMask excludeLayers;
+    Vector3 center;
+
+    virtual WorldShape ComputeShape() const = 0;
+
+    int layer() const { return gameObject() ? gameObject()->layer : 0; }
+    Bounds bounds() const;
+    // The point of the collider nearest to `point`; `point` itself when inside.
+    Vector3 ClosestPoint(Vector3 point) const;
+    Rigidbody* attachedRigidbody() const;
+    // Enabled, on an active object and not being destroyed.
+    bool IsLive() const;
+
+    // Bound to a static grid cell: the cell answers for it (see Physics).
+    bool IsBoundToCell() const { return boundCell >= 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsScene;
+    friend class Physics;
+    int slot = -1;
+    int boundCell = -1;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 size{1, 1, 1};
+    WorldShape ComputeShape() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    WorldShape ComputeShape() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;  // 0: x, 1: y, 2: z (local axis)
+    WorldShape ComputeShape() const override;
+};
+
+// Helpers shared by the query code.
+Vector3 ClosestPointOnShape(const WorldShape& s, Vector3 p);
+WorldShape MakeSphereShape(Vector3 c, float r);
+WorldShape MakeCapsuleShape(Vector3 a, Vector3 b, float r);
+WorldShape MakeBoxShape(Vector3 c, Vector3 halfExtents, Quaternion rotation);
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+bool ShapeOverlapsColumn(const WorldShape& s, const geom::Column& c);
+
+}  // namespace engine
