@@ -1,0 +1,20 @@
+#pragma once
+// One cave's data. Generation reads its lighting and god-ray colour; floor
+// building adds its tiles, walls, creatures and chest contents.
+#include "engine/assets/DataAsset.h"
+#include "engine/core/Vector.h"
+
+namespace game {
+
+class LightingSettingsSO;
+
+class CaveDataScriptableObject : public engine::DataAsset {
+    QUELMIRE_ASSET(CaveDataScriptableObject)
+public:
+    LightingSettingsSO* lightingSettings = nullptr;
+    engine::Color godRaysColor{1, 1, 1, 1};
+
+    void Describe(engine::FieldVisitor& v) override;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// Trap and bush templates of the Dungeon and Jungle caves with their count
+// ranges (least, bound): the count is drawn in [least, bound).
+#include "engine/core/Vector.h"
+
+namespace engine {
+struct Template;
+}
+
+namespace game {
+
+struct CaveGimmicksData {
+    // Dungeon
+    const engine::Template* sawBladePrefab = nullptr;
+    engine::Vector2Int sawBladeCountRange{0, 0};
+    const engine::Template* explosiveBarrelPrefab = nullptr;
+    engine::Vector2Int explosiveBarrelCountRange{0, 0};
+    const engine::Template* dartTrapPrefab = nullptr;
+    engine::Vector2Int dartTrapCountRange{0, 0};
+    // Jungle
+    const engine::Template* trapBushPrefab = nullptr;
+    engine::Vector2Int trapBushCountRange{0, 0};
+    const engine::Template* gasBushPrefab = nullptr;
+    engine::Vector2Int gasBushCountRange{0, 0};
+    const engine::Template* coverBushPrefab = nullptr;
+    engine::Vector2Int coverBushCountRange{0, 0};
+};
+
+}  // namespace game

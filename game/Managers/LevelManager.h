@@ -1,0 +1,193 @@
+#pragma once
+// The cave scene's run manager. This header holds the static grid state that
+// the whole cave reads (one resettable object) and the grid queries.
+#include <climits>
+#include <cstdint>
+#include <utility>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Vector.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Behaviour.h"
+#include "game/Generation/Cell.h"
+#include "game/Generation/CellGrid.h"
+
+namespace game {
+
+class ITile;
+class GenerationSettingsScriptableObject;
+class CaveDataScriptableObject;
+
+struct Vector2IntHash {
+    size_t operator()(const engine::Vector2Int& p) const noexcept {
+        return (static_cast<size_t>(static_cast<uint32_t>(p.x)) << 32) ^ static_cast<uint32_t>(p.y);
+    }
+};
+
+class LevelManager : public engine::Behaviour {
+public:
+    enum class CaveVariants { Default = 0, Dungeon = 1, Jungle = 2, Frozen = 3, Lava = 4, All = 5, None = 6 };
+    enum class CaveVariantsMultiple { None = 0, Default = 1, Dungeon = 2, Jungle = 4, Frozen = 8, Lava = 16 };
+    enum class LevelVariants { Default = 0, Lever = 1, Maze = 2, Horde = 3, Special = 4 };
+    enum class SpecialVariants { Bomb = 0, Memory = 1, Stealth = 2, Ambush = 3, Gem = 4, Ore = 5, Tutorial = 6 };
+
+    using TileMap = std::unordered_map<engine::Vector2Int, ITile*, Vector2IntHash>;
+
+    // Everything static lives here so one Reset() starts a clean process state.
+    struct StaticState {
+        CellGrid LevelGrid;
+        int xLength = 0, yLength = 0;
+        int xLengthHalf = 0, yLengthHalf = 0;
+        TileMap Tiles;
+        Cell* entrance = nullptr;
+        Cell* exit = nullptr;
+        Cell* lever = nullptr;
+        std::vector<Cell*> edgeTiles;
+        int seed = 0;
+        engine::Vector2 UpDirection{0, 1};
+        std::shared_ptr<engine::Texture2D> lightMap;
+        CaveVariants CaveVariant = CaveVariants::Default;
+        LevelVariants LevelVariant = LevelVariants::Default;
+        SpecialVariants SpecialVariant = SpecialVariants::Bomb;
+        GenerationSettingsScriptableObject* LevelSettings = nullptr;
+        CaveDataScriptableObject* CaveData = nullptr;
+        int VoidFarmerTarget = INT_MAX;
+        bool HasForcedVoidRock = false;
+        bool HasMined = false;
+        bool SpawnedOreRoom = false;
+        int CoinsCollected = 0;
+        std::map<std::string, int> ItemsCollected;
+        // Nearest walkable point for a world position; the navigation module
+        // installs it. Unset: the position itself.
+        std::function<engine::Vector3(engine::Vector3)> samplePosition;
+    };
+    static StaticState statics;
+    static void ResetStatics();
+
+    // The public static fields, as the rest of the game names them.
+    static CellGrid& LevelGrid;
+    static int& xLength;
+    static int& yLength;
+    static int& xLengthHalf;
+    static int& yLengthHalf;
+    static TileMap& Tiles;
+    static Cell*& entrance;
+    static Cell*& exit;
+    static Cell*& lever;
+    static std::vector<Cell*>& edgeTiles;
+    static int& seed;
+    static engine::Vector2& UpDirection;
+    static std::shared_ptr<engine::Texture2D>& lightMap;
+    static CaveVariants& CaveVariant;
+    static LevelVariants& LevelVariant;
+    static SpecialVariants& SpecialVariant;
+    static GenerationSettingsScriptableObject*& LevelSettings;
+    static CaveDataScriptableObject*& CaveData;
+    static bool& HasMined;
+    static bool& SpawnedOreRoom;
+    static int& CoinsCollected;
+    static std::map<std::string, int>& ItemsCollected;
+    static inline engine::Event<> OnCompleteFloorStatic;
+
+    static int GetVoidFarmerTarget() { return statics.VoidFarmerTarget; }
+    static void SetVoidFarmerTarget(int v) { statics.VoidFarmerTarget = v; }
+    static bool GetHasForcedVoidRock() { return statics.HasForcedVoidRock; }
+    static void SetHasForcedVoidRock(bool v) { statics.HasForcedVoidRock = v; }
+
+    static constexpr engine::Vector3 DisabledPosition{-10000, -10000, 10000};
+    static constexpr int MaxFloor = 20;
+
+    static engine::Vector3 UpDirectionVector3() { return {UpDirection.x, 0, UpDirection.y}; }
+
+    // Grid queries. Cells outside the grid count as solid rock; "none" is null.
+    static bool IsInGrid(int x, int y) { return x >= 0 && x < xLength && y >= 0 && y < yLength; }
+    static Cell* PositionToTile(engine::Vector3 world);
+    static engine::Vector2Int GetGridPosition(engine::Vector3 world);
+    static engine::Vector3 GetWorldPosition(int x, int y);
+    static engine::Vector3 TileToPositionWorld(const Cell& cell) { return GetWorldPosition(cell.x, cell.y); }
+    static engine::Vector3 TileToPositionWorld(engine::Vector3 mapPosition) { return {mapPosition.x + 1, 0, mapPosition.y + 1}; }
+    static engine::Vector3 TileToPositionMap(const Cell& cell);
+    static engine::Vector3 AlignToTile(float x, float z);
+    static int TileDistance(const Cell& a, const Cell& b);
+    static std::vector<ITile*> GetNearbyTiles(engine::Vector2Int p, int radius);
+    static Cell* RandomNearbyCell(const Cell& origin, int min, int max, bool excludeEnvironment, engine::Vector2 axis);
+    static Cell* RandomNearbyCell(const Cell& origin, int min, int max, bool includeEnvironment);
+    static int WalkableTileDistance(const Cell* a, const Cell* b);
+    static Cell* GetRandomTile();
+    static Cell* GetRandomTile(int spawnDist);
+    static Cell* GetRandomTile(int spawnDist, int spreadDistance, const std::vector<engine::Vector3>& positions,
+                               bool includeSpecial, bool excludeEdges);
+    static Cell* GetRandomEnvironment();
+    static engine::Vector3 GetRandomPosition(int distanceFromSpawn);
+    static std::vector<engine::Vector3> GetRandomPositions(int count, int distanceFromSpawn, int spreadDistance,
+                                                           bool includeSpecial, bool excludeEdges);
+    static Cell* GetAdjacentWall(int x, int y);
+    static bool IsAreaEmpty(const Cell& center, int checkSize);
+
+private:
+    static Cell* DrawRandomCell();
+    static engine::Vector3 SampleNavPosition(engine::Vector3 p);
+};
+
+inline LevelManager::StaticState LevelManager::statics{};
+inline CellGrid& LevelManager::LevelGrid = LevelManager::statics.LevelGrid;
+inline int& LevelManager::xLength = LevelManager::statics.xLength;
+inline int& LevelManager::yLength = LevelManager::statics.yLength;
+inline int& LevelManager::xLengthHalf = LevelManager::statics.xLengthHalf;
+inline int& LevelManager::yLengthHalf = LevelManager::statics.yLengthHalf;
+inline LevelManager::TileMap& LevelManager::Tiles = LevelManager::statics.Tiles;
+inline Cell*& LevelManager::entrance = LevelManager::statics.entrance;
+inline Cell*& LevelManager::exit = LevelManager::statics.exit;
+inline Cell*& LevelManager::lever = LevelManager::statics.lever;
+inline std::vector<Cell*>& LevelManager::edgeTiles = LevelManager::statics.edgeTiles;
+inline int& LevelManager::seed = LevelManager::statics.seed;
+inline engine::Vector2& LevelManager::UpDirection = LevelManager::statics.UpDirection;
+inline std::shared_ptr<engine::Texture2D>& LevelManager::lightMap = LevelManager::statics.lightMap;
+inline LevelManager::CaveVariants& LevelManager::CaveVariant = LevelManager::statics.CaveVariant;
+inline LevelManager::LevelVariants& LevelManager::LevelVariant = LevelManager::statics.LevelVariant;
+inline LevelManager::SpecialVariants& LevelManager::SpecialVariant = LevelManager::statics.SpecialVariant;
+inline GenerationSettingsScriptableObject*& LevelManager::LevelSettings = LevelManager::statics.LevelSettings;
+inline CaveDataScriptableObject*& LevelManager::CaveData = LevelManager::statics.CaveData;
+inline bool& LevelManager::HasMined = LevelManager::statics.HasMined;
+inline bool& LevelManager::SpawnedOreRoom = LevelManager::statics.SpawnedOreRoom;
+inline int& LevelManager::CoinsCollected = LevelManager::statics.CoinsCollected;
+inline std::map<std::string, int>& LevelManager::ItemsCollected = LevelManager::statics.ItemsCollected;
+
+}  // namespace game
+
+namespace engine {
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<game::LevelManager::CaveVariants> {
+    static constexpr std::pair<game::LevelManager::CaveVariants, const char*> values[] = {
+        {game::LevelManager::CaveVariants::Default, "Default"}, {game::LevelManager::CaveVariants::Dungeon, "Dungeon"},
+        {game::LevelManager::CaveVariants::Jungle, "Jungle"},   {game::LevelManager::CaveVariants::Frozen, "Frozen"},
+        {game::LevelManager::CaveVariants::Lava, "Lava"},       {game::LevelManager::CaveVariants::All, "All"},
+        {game::LevelManager::CaveVariants::None, "None"},
+    };
+};
+template <>
+struct EnumNames<game::LevelManager::LevelVariants> {
+    static constexpr std::pair<game::LevelManager::LevelVariants, const char*> values[] = {
+        {game::LevelManager::LevelVariants::Default, "Default"}, {game::LevelManager::LevelVariants::Lever, "Lever"},
+        {game::LevelManager::LevelVariants::Maze, "Maze"},       {game::LevelManager::LevelVariants::Horde, "Horde"},
+        {game::LevelManager::LevelVariants::Special, "Special"},
+    };
+};
+template <>
+struct EnumNames<game::LevelManager::SpecialVariants> {
+    static constexpr std::pair<game::LevelManager::SpecialVariants, const char*> values[] = {
+        {game::LevelManager::SpecialVariants::Bomb, "Bomb"},     {game::LevelManager::SpecialVariants::Memory, "Memory"},
+        {game::LevelManager::SpecialVariants::Stealth, "Stealth"}, {game::LevelManager::SpecialVariants::Ambush, "Ambush"},
+        {game::LevelManager::SpecialVariants::Gem, "Gem"},       {game::LevelManager::SpecialVariants::Ore, "Ore"},
+        {game::LevelManager::SpecialVariants::Tutorial, "Tutorial"},
+    };
+};
+}  // namespace engine
