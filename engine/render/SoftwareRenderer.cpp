@@ -1,0 +1,218 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/StaticReset.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSet.h"
+#include "engine/render/Tilemap.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<std::pair<std::string, SoftwareRenderer::Overlay>>& Overlays() {
+    static std::vector<std::pair<std::string, SoftwareRenderer::Overlay>> o;
+    return o;
+}
+
+inline uint8_t Mul(uint8_t a, uint8_t b) { return static_cast<uint8_t>((static_cast<uint32_t>(a) * b + 127) / 255); }
+inline Color32 Mul(Color32 a, Color32 b) { return {Mul(a.r, b.r), Mul(a.g, b.g), Mul(a.b, b.b), Mul(a.a, b.a)}; }
+
+// Walls and void (alpha 0 in the light map) keep a dim look instead of black.
+constexpr uint8_t kUnlitAmbient = 70;
+
+struct LightLookup {
+    const Texture2D* tex = nullptr;
+    int roomX = 1, roomY = 1, halfX = 0, halfY = 0;
+    explicit LightLookup() {
+        auto t = ShaderGlobals::GetTexture("_LightMap");
+        if (!t || t->width() <= 0 || t->height() <= 0) return;
+        tex = t.get();
+        keep = std::move(t);
+        Vector4 size = ShaderGlobals::GetVector("_RoomSize");
+        roomX = std::max(1, static_cast<int>(size.x));
+        roomY = std::max(1, static_cast<int>(size.y));
+        halfX = roomX / 2;
+        halfY = roomY / 2;
+    }
+    Color32 At(float wx, float wz) const {
+        if (!tex) return {255, 255, 255, 255};
+        // The grid's own world-to-cell rule, clamped to the map like a texture.
+        int gx = static_cast<int>(std::floor(wx + 0.499f)) - 1 + halfX;
+        int gy = static_cast<int>(std::floor(wz + 0.499f)) - 1 + halfY;
+        gx = std::clamp(gx, 0, tex->width() - 1);
+        gy = std::clamp(gy, 0, tex->height() - 1);
+        Color32 p = tex->GetPixel(gx, gy);
+        if (p.a == 0) return {std::max(p.r, kUnlitAmbient), std::max(p.g, kUnlitAmbient), std::max(p.b, kUnlitAmbient), 255};
+        return {p.r, p.g, p.b, 255};
+    }
+    std::shared_ptr<Texture2D> keep;
+};
+
+struct Projector {
+    Camera::View v;
+    float ppu, cx, cy;
+    bool axisAligned;
+    explicit Projector(const Camera::View& view) : v(view) {
+        ppu = v.PixelsPerUnit();
+        cx = static_cast<float>(v.width) * 0.5f;
+        cy = static_cast<float>(v.height) * 0.5f;
+        axisAligned = true;
+    }
+    // World ground point to pixels from the top left.
+    Vector2 ToScreen(float wx, float wz) const {
+        Vector2 d{wx - v.center.x, wz - v.center.y};
+        return {cx + Vector2::Dot(d, v.right()) * ppu, cy - Vector2::Dot(d, v.up) * ppu};
+    }
+    // Screen rectangle of a ground rectangle (its bounding box when turned).
+    IntRect GroundRect(float x0, float z0, float x1, float z1) const {
+        Vector2 a = ToScreen(x0, z0), b = ToScreen(x1, z1), c = ToScreen(x0, z1), d = ToScreen(x1, z0);
+        float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
+        float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
+        // Shared edges round the same way, so neighbouring tiles never gap.
+        return {static_cast<int>(std::floor(minX + 0.5f)), static_cast<int>(std::floor(minY + 0.5f)),
+                static_cast<int>(std::floor(maxX + 0.5f)), static_cast<int>(std::floor(maxY + 0.5f))};
+    }
+    // An upright sprite of a world size centred on a ground point.
+    IntRect Billboard(float wx, float wz, float w, float h) const {
+        Vector2 c = ToScreen(wx, wz);
+        float hw = w * ppu * 0.5f, hh = h * ppu * 0.5f;
+        return {static_cast<int>(std::floor(c.x - hw + 0.5f)), static_cast<int>(std::floor(c.y - hh + 0.5f)),
+                static_cast<int>(std::floor(c.x + hw + 0.5f)), static_cast<int>(std::floor(c.y + hh + 0.5f))};
+    }
+};
+
+float Depth(Renderer* r, const Camera::View& v) {
+    Vector3 p = r->transform()->position();
+    return Vector2::Dot({p.x, p.z}, v.up);
+}
+
+}  // namespace
+
+void SoftwareRenderer::AddOverlay(const std::string& overlayName, Overlay overlay) {
+    RemoveOverlay(overlayName);
+    Overlays().emplace_back(overlayName, std::move(overlay));
+}
+
+void SoftwareRenderer::RemoveOverlay(const std::string& overlayName) {
+    auto& o = Overlays();
+    o.erase(std::remove_if(o.begin(), o.end(), [&](auto& p) { return p.first == overlayName; }), o.end());
+}
+
+QUELMIRE_STATIC_RESET(SoftwareRendererOverlays) { Overlays().clear(); }
+
+Color32 SoftwareRenderer::LightAt(float worldX, float worldZ) { return LightLookup().At(worldX, worldZ); }
+
+void SoftwareRenderer::RenderFrame(Surface& target, Camera* camera) {
+    stats = {};
+    if (!camera) camera = Camera::main();
+    if (camera) DrawWorld(target, *camera);
+    else target.Clear({0, 0, 0, 255});
+    for (auto& [n, overlay] : std::vector<std::pair<std::string, Overlay>>(Overlays())) overlay(target);
+}
+
+void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
+    camera.pixelWidth = target.width();
+    camera.pixelHeight = target.height();
+    Color32 bg = ToColor32(camera.backgroundColor);
+    bg.a = 255;
+    target.Clear(bg);
+    auto* sys = RenderSystem::Find();
+    if (!sys || target.width() == 0 || target.height() == 0) return;
+    Camera::View view = camera.GetView();
+    Projector proj(view);
+    LightLookup light;
+    const IntRect screen{0, 0, target.width(), target.height()};
+
+    // The ground area on screen, for culling.
+    Vector3 c0 = camera.ScreenToGroundPoint({0, 0}), c1 = camera.ScreenToGroundPoint({static_cast<float>(view.width), 0});
+    Vector3 c2 = camera.ScreenToGroundPoint({0, static_cast<float>(view.height)});
+    Vector3 c3 = camera.ScreenToGroundPoint({static_cast<float>(view.width), static_cast<float>(view.height)});
+    float gx0 = std::min({c0.x, c1.x, c2.x, c3.x}), gx1 = std::max({c0.x, c1.x, c2.x, c3.x});
+    float gz0 = std::min({c0.z, c1.z, c2.z, c3.z}), gz1 = std::max({c0.z, c1.z, c2.z, c3.z});
+
+    order.clear();
+    for (Renderer* r : sys->Renderers())
+        if (r->isActiveAndEnabled()) order.push_back(r);
+    std::stable_sort(order.begin(), order.end(), [&](Renderer* a, Renderer* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        int qa = a->sharedMaterial ? a->sharedMaterial->renderQueue : 0, qb = b->sharedMaterial ? b->sharedMaterial->renderQueue : 0;
+        if (qa != qb) return qa < qb;
+        float ya = a->transform()->position().y, yb = b->transform()->position().y;
+        if (ya != yb) return ya < yb;
+        return Depth(a, view) > Depth(b, view);  // far (top of the screen) first
+    });
+
+    for (Renderer* r : order) {
+        Color32 matTint = r->sharedMaterial ? ToColor32(r->sharedMaterial->color()) : Color32{255, 255, 255, 255};
+        if (auto* map = dynamic_cast<Tilemap*>(r)) {
+            if (map->TileCount() == 0) continue;
+            Vector3 origin = map->transform()->position();
+            Vector2Int lo = map->origin(), size = map->size();
+            int x0 = std::max(lo.x, static_cast<int>(std::floor(gx0 - origin.x)) - 1);
+            int x1 = std::min(lo.x + size.x - 1, static_cast<int>(std::floor(gx1 - origin.x)) + 1);
+            int y0 = std::max(lo.y, static_cast<int>(std::floor(gz0 - origin.z)) - 1);
+            int y1 = std::min(lo.y + size.y - 1, static_cast<int>(std::floor(gz1 - origin.z)) + 1);
+            Color32 mapTint = Mul(ToColor32(map->color), matTint);
+            for (int cy = y0; cy <= y1; ++cy)
+                for (int cx = x0; cx <= x1; ++cx) {
+                    const Tile* tile = map->GetTile({cx, cy});
+                    if (!tile) continue;
+                    float wx = origin.x + static_cast<float>(cx), wz = origin.z + static_cast<float>(cy);
+                    IntRect rect = proj.GroundRect(wx, wz, wx + 1, wz + 1);
+                    if (rect.Intersect(screen).Empty()) continue;
+                    Color32 tint = Mul(ToColor32(tile->color), mapTint);
+                    if (map->lit) tint = Mul(tint, light.At(wx + 0.5f, wz + 0.5f));
+                    const std::string& sprite = tile->sprite.IsSet() ? tile->sprite.name : std::string("White");
+                    target.Blit(SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint);
+                    ++stats.tiles;
+                }
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            if (!sr->sprite.IsSet()) continue;
+            Vector2 c = sr->WorldCenter(), s = sr->WorldSize();
+            IntRect rect = proj.Billboard(c.x, c.y, s.x, s.y);
+            if (rect.Empty() || rect.Intersect(screen).Empty()) continue;
+            Color32 tint = ToColor32(sr->FinalColor());
+            if (sr->lit) tint = Mul(tint, light.At(c.x, c.y));
+            target.Blit(SpriteSet::Get(sr->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint, sr->flipX, sr->flipY);
+            ++stats.sprites;
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            Vector3 p = mr->transform()->position(), sc = mr->transform()->lossyScale();
+            float w = mr->size.x * std::fabs(sc.x), h = mr->size.y * std::fabs(sc.z);
+            IntRect rect = proj.GroundRect(p.x - w * 0.5f, p.z - h * 0.5f, p.x + w * 0.5f, p.z + h * 0.5f);
+            if (rect.Empty() || rect.Intersect(screen).Empty()) continue;
+            Color32 tint = ToColor32(mr->FinalColor());
+            if (mr->lit) tint = Mul(tint, light.At(p.x, p.z));
+            std::string sprite = mr->sprite.IsSet() ? mr->sprite.name : (mr->shape == MeshRenderer::Shape::Disc ? "Circle" : "White");
+            target.Blit(SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint);
+            ++stats.meshes;
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
+            Color32 tint = matTint;
+            for (auto& p : ps->Particles()) {
+                IntRect rect = proj.Billboard(p.position.x, p.position.z, p.size, p.size);
+                if (rect.x1 <= rect.x0) rect.x1 = rect.x0 + 1;
+                if (rect.y1 <= rect.y0) rect.y1 = rect.y0 + 1;
+                if (rect.Intersect(screen).Empty()) continue;
+                // Fade out over the last part of the life.
+                float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+                Color c = p.color;
+                c.a *= t > 0.7f ? (1 - t) / 0.3f : 1.0f;
+                Color32 col = Mul(ToColor32(c), tint);
+                if (ps->lit) col = Mul(col, light.At(p.position.x, p.position.z));
+                if (ps->sprite.IsSet()) target.Blit(SpriteSet::Get(ps->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, col);
+                else target.FillRect(rect, col);
+                ++stats.particles;
+            }
+        }
+    }
+}
+
+}  // namespace engine

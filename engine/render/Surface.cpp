@@ -1,0 +1,134 @@
+#include "engine/render/Surface.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+IntRect IntRect::Intersect(const IntRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+void Surface::Resize(int width, int height) {
+    w = std::max(0, width);
+    h = std::max(0, height);
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{0, 0, 0, 255});
+    clips.clear();
+}
+
+Color32 Surface::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+}
+
+void Surface::Clear(Color32 c) { std::fill(pixels.begin(), pixels.end(), c); }
+
+void Surface::PushClip(IntRect r) { clips.push_back(r.Intersect(Clip())); }
+
+void Surface::PopClip() {
+    if (!clips.empty()) clips.pop_back();
+}
+
+namespace {
+inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
+
+// Straight-alpha "over" onto an opaque destination.
+inline void BlendOver(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 0) return;
+    if (a == 255) {
+        d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+        return;
+    }
+    uint32_t ia = 255 - a;
+    d.r = static_cast<uint8_t>((r * a + d.r * ia + 127) / 255);
+    d.g = static_cast<uint8_t>((g * a + d.g * ia + 127) / 255);
+    d.b = static_cast<uint8_t>((b * a + d.b * ia + 127) / 255);
+    d.a = static_cast<uint8_t>(a + Mul255(d.a, ia));
+}
+}  // namespace
+
+void Surface::FillRect(IntRect r, Color32 c) {
+    r = r.Intersect(Clip());
+    if (r.Empty() || c.a == 0) return;
+    for (int y = r.y0; y < r.y1; ++y) {
+        Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        if (c.a == 255) {
+            std::fill(row + r.x0, row + r.x1, c);
+        } else {
+            for (int x = r.x0; x < r.x1; ++x) BlendOver(row[x], c.r, c.g, c.b, c.a);
+        }
+    }
+}
+
+void Surface::DrawFrame(IntRect r, Color32 c, int t) {
+    if (t <= 0) return;
+    FillRect({r.x0, r.y0, r.x1, std::min(r.y1, r.y0 + t)}, c);
+    FillRect({r.x0, std::max(r.y0 + t, r.y1 - t), r.x1, r.y1}, c);
+    FillRect({r.x0, r.y0 + t, std::min(r.x1, r.x0 + t), r.y1 - t}, c);
+    FillRect({std::max(r.x0 + t, r.x1 - t), r.y0 + t, r.x1, r.y1 - t}, c);
+}
+
+void Surface::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, bool flipY) {
+    if (bmp.width <= 0 || bmp.height <= 0 || dst.Empty() || tint.a == 0) return;
+    IntRect r = dst.Intersect(Clip());
+    if (r.Empty()) return;
+    int dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
+    // 16.16 fixed-point steps through the source.
+    int64_t stepX = (static_cast<int64_t>(bmp.width) << 16) / dw;
+    int64_t stepY = (static_cast<int64_t>(bmp.height) << 16) / dh;
+    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    for (int y = r.y0; y < r.y1; ++y) {
+        int sy = static_cast<int>(((static_cast<int64_t>(y - dst.y0) * stepY) + (stepY >> 1)) >> 16);
+        if (sy >= bmp.height) sy = bmp.height - 1;
+        if (flipY) sy = bmp.height - 1 - sy;
+        const Color32* src = bmp.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(bmp.width);
+        Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        int64_t fx = static_cast<int64_t>(r.x0 - dst.x0) * stepX + (stepX >> 1);
+        for (int x = r.x0; x < r.x1; ++x, fx += stepX) {
+            int sx = static_cast<int>(fx >> 16);
+            if (sx >= bmp.width) sx = bmp.width - 1;
+            if (flipX) sx = bmp.width - 1 - sx;
+            Color32 s = src[sx];
+            if (plain) {
+                if (bmp.opaque) row[x] = s;
+                else BlendOver(row[x], s.r, s.g, s.b, s.a);
+            } else {
+                BlendOver(row[x], Mul255(s.r, tint.r), Mul255(s.g, tint.g), Mul255(s.b, tint.b), Mul255(s.a, tint.a));
+            }
+        }
+    }
+}
+
+void Surface::BlitMask(const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c) {
+    if (!mask || c.a == 0) return;
+    IntRect r = IntRect{x, y, x + maskW, y + maskH}.Intersect(Clip());
+    for (int py = r.y0; py < r.y1; ++py) {
+        const uint8_t* m = mask + static_cast<size_t>(py - y) * static_cast<size_t>(pitch);
+        Color32* row = pixels.data() + static_cast<size_t>(py) * static_cast<size_t>(w);
+        for (int px = r.x0; px < r.x1; ++px) {
+            uint32_t cov = m[px - x];
+            if (cov) BlendOver(row[px], c.r, c.g, c.b, Mul255(cov, c.a));
+        }
+    }
+}
+
+bool Surface::WritePng(const std::string& path) const {
+    if (w == 0 || h == 0) {
+        Log::Error("Cannot write an empty frame to " + path);
+        return false;
+    }
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        Log::Error("Could not write the frame to " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSet.h"
+#include "engine/render/Tilemap.h"
+#include "engine/scene/GameObject.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::string OutputDir() {
+    const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
+    return std::string(env ? env : "test-output") + "/screenshots";
+}
+
+// Channels within a small tolerance (rounding in blends).
+::testing::AssertionResult Near(Color32 got, Color32 want, int tol = 3) {
+    auto d = [](uint8_t a, uint8_t b) { return std::abs(static_cast<int>(a) - static_cast<int>(b)); };
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want ("
+                                         << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+}
+
+}  // namespace
+
+// A 4 x 4 cave seen straight down at 20 pixels per unit on a 400 x 400 frame:
+// world (0, 0) is pixel (200, 200), +x is right and +z is up the screen.
+class ScreenshotTest : public testing_support::TestWorld {
+protected:
+    Tile ground;
+    Surface frame{400, 400};
+    SoftwareRenderer renderer;
+
+    void SetUp() override {
+        auto* camGo = GameObject::Create("Main Camera");
+        camGo->tag = "MainCamera";
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->fieldOfView = 90;
+        cam->backgroundColor = Color::black();
+        camGo->transform()->SetPosition({0, 10, 0});
+        camGo->transform()->SetRotation(Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
+
+        ground.name = "CaveGround";
+        ground.sprite = "White";
+        ground.color = {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
+        auto* map = GameObject::Create("Ground")->AddComponent<Tilemap>();
+        map->lit = true;
+        map->transform()->SetPosition({0.5f, 0, 0.5f});
+        std::vector<Vector2Int> cells;
+        std::vector<const Tile*> tiles;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                cells.push_back({x - 2, y - 2});
+                tiles.push_back(&ground);
+            }
+        map->SetTiles(cells, tiles);
+
+        // Grid cell (1, 1) is world (0, 0): lit; cell (2, 2) is world (1, 1): dark;
+        // cell (0, 2) is world (-1, 1): a wall.
+        auto lightMap = std::make_shared<Texture2D>(4, 4);
+        for (auto& p : lightMap->Pixels()) p = {40, 40, 40, 255};
+        lightMap->SetPixel(1, 1, {255, 255, 255, 255});
+        lightMap->SetPixel(2, 2, {20, 20, 20, 255});
+        lightMap->SetPixel(0, 2, {0, 0, 0, 0});
+        ShaderGlobals::SetTexture("_LightMap", lightMap);
+        ShaderGlobals::SetVector("_RoomSize", {4, 4, 0, 0});
+
+        auto* coin = GameObject::Create("Coin")->AddComponent<SpriteRenderer>();
+        coin->sprite = "Coin";
+        coin->size = {2, 2};
+        coin->sortingOrder = 1;
+        coin->transform()->SetPosition({-3, 0, 2});
+
+        auto* odd = GameObject::Create("Odd")->AddComponent<SpriteRenderer>();
+        odd->sprite = "NoSuchSprite";
+        odd->size = {2, 2};
+        odd->sortingOrder = 1;
+        odd->transform()->SetPosition({5, 0, -5});
+
+        auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+        sparks->playOnAwake = false;
+        sparks->startSpeed = 0;
+        sparks->shapeRadius = 0;
+        sparks->startSize = 1;
+        sparks->startLifetime = 100;
+        sparks->startColor = Color{0, 1, 0, 1};
+        sparks->sortingOrder = 2;
+        sparks->transform()->SetPosition({6, 0, 6});
+        sparks->Emit(1);
+
+        // Text and a half-transparent panel on top.
+        SoftwareRenderer::AddOverlay("test", [](Surface& s) {
+            const TextMask& m = Fonts::Render("Quelmire", 32, true);
+            s.BlitMask(m.alpha.data(), m.width, m.height, m.width, 20, 330, {255, 255, 255, 255});
+            s.FillRect({204, 195, 210, 205}, {0, 0, 255, 128});
+        });
+        Step();
+        renderer.RenderFrame(frame);
+    }
+};
+
+TEST_F(ScreenshotTest, WorldLightAndOverlaysLandOnTheirPixels) {
+    std::string path = OutputDir() + "/world.png";
+    ASSERT_TRUE(frame.WritePng(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    EXPECT_TRUE(Near(frame.GetPixel(196, 200), {128, 128, 128, 255})) << "lit cell";
+    EXPECT_TRUE(Near(frame.GetPixel(220, 180), {10, 10, 10, 255})) << "dark cell";
+    EXPECT_TRUE(Near(frame.GetPixel(180, 180), {35, 35, 35, 255})) << "wall cell keeps a dim ambient";
+    EXPECT_TRUE(Near(frame.GetPixel(100, 100), {0, 0, 0, 255})) << "outside the map: background";
+
+    Color32 coin = frame.GetPixel(140, 160);
+    EXPECT_GT(coin.r, 200);
+    EXPECT_GT(coin.g, 140);
+    EXPECT_LT(coin.b, 90) << "coin sprite is gold";
+    // Its outline is dark.
+    Color32 rim = frame.GetPixel(140, 143);
+    EXPECT_LT(rim.r, 120);
+
+    EXPECT_TRUE(Near(frame.GetPixel(320, 80), {0, 255, 0, 255})) << "particle at world (6, 6)";
+
+    // The unknown sprite is a magenta and black checker, warned about once.
+    bool magenta = false;
+    for (int y = 285; y < 315; ++y)
+        for (int x = 285; x < 315; ++x) {
+            Color32 p = frame.GetPixel(x, y);
+            magenta = magenta || (p.r > 200 && p.g < 40 && p.b > 200);
+        }
+    EXPECT_TRUE(magenta);
+    renderer.RenderFrame(frame);
+    EXPECT_EQ(log().Count(LogLevel::Warning), 1u) << log().Dump();
+    EXPECT_TRUE(log().Contains("NoSuchSprite"));
+
+    // Alpha-blended panel over the lit cell (128 grey under half blue).
+    EXPECT_TRUE(Near(frame.GetPixel(206, 200), {64, 64, 191, 255})) << "panel blend";
+
+    // Text: the glyph area has bright strokes over the dark background.
+    int bright = 0;
+    for (int y = 330; y < 370; ++y)
+        for (int x = 20; x < 200; ++x) bright += frame.GetPixel(x, y).r > 200 ? 1 : 0;
+    EXPECT_GT(bright, 200) << "text strokes";
+    EXPECT_LT(bright, 180 * 40 / 2) << "text is strokes, not a filled box";
+}
+
+TEST_F(ScreenshotTest, LightMapPlaceholderAndMissingMapLeaveColoursAlone) {
+    ShaderGlobals::SetTexture("_LightMap", std::make_shared<Texture2D>(1, 1));
+    auto white = std::make_shared<Texture2D>(1, 1);
+    white->SetPixel(0, 0, {255, 255, 255, 255});
+    ShaderGlobals::SetTexture("_LightMap", white);
+    ShaderGlobals::SetVector("_RoomSize", {1, 1, 0, 0});
+    renderer.RenderFrame(frame);
+    EXPECT_TRUE(Near(frame.GetPixel(220, 180), {128, 128, 128, 255}));
+    EXPECT_TRUE(Near(SoftwareRenderer::LightAt(1000, -1000), {255, 255, 255, 255}));
+    ShaderGlobals::Reset();
+    EXPECT_TRUE(Near(SoftwareRenderer::LightAt(0, 0), {255, 255, 255, 255}));
+}
+
+TEST(SpriteSetTest, NamesSpecsAndFramesResolve) {
+    struct Case { const char* name; bool known; };
+    for (auto c : {Case{"Coin", true}, Case{"Slime_3", true}, Case{"Walk3", false}, Case{"Player/WalkDown", true},
+                   Case{"circle:#ff0000", true}, Case{"star:#ffd700:#000000", true}, Case{"blob:#ff0000", false},
+                   Case{"circle:#ff00", false}, Case{"", false}})
+        EXPECT_EQ(SpriteSet::Knows(c.name), c.known) << c.name;
+    SpriteStyle s;
+    ASSERT_TRUE(SpriteSet::Lookup("circle:#ff0000", s));
+    Bitmap b = SpriteSet::Rasterize(s, 20, 20);
+    Color32 mid = b.pixels[10 * 20 + 10];
+    EXPECT_GT(mid.r, 200);
+    EXPECT_EQ(mid.g, 0);
+    EXPECT_EQ(mid.a, 255);
+    EXPECT_EQ(b.pixels[0].a, 0) << "corner outside the circle";
+    SpriteSet::Define("Walk", s);
+    EXPECT_TRUE(SpriteSet::Knows("Walk3"));
+}
