@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
@@ -66,9 +67,11 @@ int main(int argc, char** argv) {
     if (!opts.headless) engine::Log::Info("No window backend yet; running headless");
     world.LoadSceneNow(game::BootSceneName);
     constexpr float kFrame = 1.0f / 60.0f;
-    for (long long frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) world.Step(kFrame);
+    for (long long frame = 0; (opts.frames < 0 || frame < opts.frames) && !engine::Application::IsQuitRequested(); ++frame)
+        world.Step(kFrame);
     world.SendApplicationQuit();
+    int exitCode = engine::Application::ExitCode();
     engine::World::Reset();
     engine::AssetRegistry::Reset();
-    return 0;
+    return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -434,16 +435,19 @@ void World::EndFrame() {
 void World::SendApplicationPause(bool paused) {
     for (Behaviour* b : SnapshotBehaviours())
         if (b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+    Application::NotifyBackground(paused);
 }
 
 void World::SendApplicationFocus(bool focused) {
     for (Behaviour* b : SnapshotBehaviours())
         if (b->isActiveAndEnabled()) b->OnApplicationFocus(focused);
+    Application::NotifyFocus(focused);
 }
 
 void World::SendApplicationQuit() {
     for (Behaviour* b : SnapshotBehaviours())
         if (b->isActiveAndEnabled()) b->OnApplicationQuit();
+    Application::NotifyQuit();
 }
 
 }  // namespace engine
