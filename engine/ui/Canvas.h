@@ -1,0 +1,71 @@
+#pragma once
+// Canvas, scaler and canvas group; the screen the interface is laid out on.
+#include "engine/core/Vector.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+// The window's drawable size in pixels and its safe area (y up, pixels). The
+// renderer writes it when the window changes; headless it stays 1920 x 1080.
+struct Screen {
+    static inline int width = 1920;
+    static inline int height = 1080;
+    static inline Rect safeArea{0, 0, 1920, 1080};
+    static inline bool cursorVisible = true;
+    static void Reset() {
+        width = 1920;
+        height = 1080;
+        safeArea = Rect{0, 0, 1920, 1080};
+        cursorVisible = true;
+    }
+    // Sets the size and, unless given, a safe area covering the whole screen.
+    static void SetSize(int w, int h) {
+        width = w;
+        height = h;
+        safeArea = Rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    }
+};
+
+// The root of a widget tree. Disabling it hides and deactivates its subtree
+// for drawing and pointer input (the objects stay active).
+class Canvas : public Behaviour {
+public:
+    int sortingOrder = 0;
+    // Pixels per canvas unit; the scaler writes it.
+    float scaleFactor = 1;
+    float ScaleFactor() const;
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    void Awake() override;
+};
+
+class CanvasScaler : public Behaviour {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    float scaleFactor = 1;
+    Vector2 referenceResolution{800, 600};
+    // 0: match width, 1: match height (logarithmic blend in between).
+    float matchWidthOrHeight = 0;
+
+    void Awake() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+    void Apply();
+};
+
+// Alpha and input flags over a subtree. Nested groups multiply their alpha;
+// interactable and blocksRaycasts are and-ed unless ignoreParentGroups.
+class CanvasGroup : public Behaviour {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    // Combined over this object and its ancestors.
+    static float EffectiveAlpha(const GameObject* go);
+    static bool EffectiveInteractable(const GameObject* go);
+    static bool EffectiveBlocksRaycasts(const GameObject* go);
+};
+
+}  // namespace engine

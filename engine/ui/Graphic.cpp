@@ -1,0 +1,102 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Graphic::Awake() { RectTransform::Ensure(gameObject()); }
+
+RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr; }
+
+Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+
+Color Graphic::EffectiveColor() const {
+    float a = CanvasGroup::EffectiveAlpha(gameObject());
+    return {color.r * tintColor.r, color.g * tintColor.g, color.b * tintColor.b, color.a * tintColor.a * a};
+}
+
+bool Graphic::CanvasEnabled() const {
+    bool any = false;
+    for (Transform* t = transform(); t; t = t->parent())
+        for (auto* c : t->gameObject()->GetComponents<Canvas>()) {
+            any = true;
+            if (!c->enabled()) return false;
+        }
+    return any;
+}
+
+bool Graphic::IsVisible() const {
+    if (!isActiveAndEnabled() || !CanvasEnabled()) return false;
+    if (auto* m = GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) return false;
+    return EffectiveColor().a > 0;
+}
+
+bool Graphic::ClipRect(Rect& out) const {
+    bool clipped = false;
+    for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        auto* m = go->GetComponent<Mask>();
+        auto* m2 = go->GetComponent<RectMask2D>();
+        bool on = (m && m->enabled()) || (m2 && m2->enabled());
+        if (!on) continue;
+        auto* rt = go->GetComponent<RectTransform>();
+        if (!rt) continue;
+        Rect r = rt->ScreenRect();
+        if (!clipped) {
+            out = r;
+            clipped = true;
+        } else {
+            float x0 = std::max(out.x, r.x), y0 = std::max(out.y, r.y);
+            float x1 = std::min(out.xMax(), r.xMax()), y1 = std::min(out.yMax(), r.yMax());
+            out = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+    }
+    return clipped;
+}
+
+bool Graphic::Raycast(Vector2 screen) const {
+    if (!raycastTarget || !isActiveAndEnabled() || !CanvasEnabled()) return false;
+    if (!CanvasGroup::EffectiveBlocksRaycasts(gameObject())) return false;
+    auto* rt = rectTransform();
+    if (!rt) return false;
+    Rect r = rt->ScreenRect();
+    if (!(screen.x >= r.x && screen.x <= r.xMax() && screen.y >= r.y && screen.y <= r.yMax())) return false;
+    Rect clip;
+    if (maskable && ClipRect(clip))
+        if (!(screen.x >= clip.x && screen.x <= clip.xMax() && screen.y >= clip.y && screen.y <= clip.yMax())) return false;
+    return true;
+}
+
+std::string Text::PlainText() const { return richText ? RichText::PlainText(text, styleSheet) : text; }
+
+std::vector<RichRun> Text::Runs() const {
+    if (!richText) {
+        RichRun r;
+        r.text = text;
+        return {r};
+    }
+    return RichText::Parse(text, styleSheet);
+}
+
+Vector2 Text::PreferredSize() const {
+    std::string plain = PlainText();
+    int lines = 1, longest = 0, cur = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(plain[i]);
+        if (c == '\n') {
+            ++lines;
+            longest = std::max(longest, cur);
+            cur = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            ++cur;
+        }
+    }
+    longest = std::max(longest, cur);
+    return {static_cast<float>(longest) * fontSize * 0.55f, static_cast<float>(lines) * fontSize * 1.2f};
+}
+
+}  // namespace engine

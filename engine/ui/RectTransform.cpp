@@ -1,0 +1,193 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+Vector2 RectTransform::anchoredPosition() const {
+    Transform* t = transform();
+    return t ? Vector2{t->localPosition.x, t->localPosition.y} : Vector2{};
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+    if (Transform* t = transform()) {
+        t->localPosition.x = p.x;
+        t->localPosition.y = p.y;
+    }
+}
+
+Vector3 RectTransform::localScale() const { return transform() ? transform()->localScale : Vector3::one(); }
+void RectTransform::SetLocalScale(Vector3 s) {
+    if (transform()) transform()->localScale = s;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* t = transform();
+    if (!t || !t->parent()) return nullptr;
+    return t->parent()->gameObject()->GetComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Ensure(GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* r = go->GetComponent<RectTransform>()) return r;
+    return go->AddComponent<RectTransform>();
+}
+
+namespace {
+// The size a root element stretches over: its canvas's size in canvas units.
+Rect RootRect(const RectTransform& self) {
+    Canvas* canvas = self.gameObject() ? self.gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (scale <= 0) scale = 1;
+    float w = static_cast<float>(Screen::width) / scale;
+    float h = static_cast<float>(Screen::height) / scale;
+    return Rect{0, 0, w, h};
+}
+}  // namespace
+
+Rect RectTransform::rect() const {
+    Rect parent;
+    if (RectTransform* p = parentRect()) {
+        parent = p->rect();
+    } else if (gameObject() && gameObject()->GetComponent<Canvas>()) {
+        // A root canvas is exactly the screen.
+        Rect r = RootRect(*this);
+        return Rect{-pivot.x * r.width, -pivot.y * r.height, r.width, r.height};
+    } else {
+        parent = RootRect(*this);
+    }
+    float w = parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
+    float h = parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
+    return Rect{-pivot.x * w, -pivot.y * h, w, h};
+}
+
+Vector2 RectTransform::PivotInParent(Rect& parent) const {
+    RectTransform* p = parentRect();
+    parent = p ? p->rect() : RootRect(*this);
+    Vector2 aMin{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};
+    Vector2 aMax{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
+    Vector2 ref{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+    return ref + anchoredPosition();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    Rect r = rect();
+    Rect parent;
+    Vector2 pivotPos = PivotInParent(parent);
+    Vector2 aMin{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};
+    return Vector2{pivotPos.x + r.x, pivotPos.y + r.y} - aMin;
+}
+
+Vector2 RectTransform::offsetMax() const {
+    Rect r = rect();
+    Rect parent;
+    Vector2 pivotPos = PivotInParent(parent);
+    Vector2 aMax{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
+    return Vector2{pivotPos.x + r.xMax(), pivotPos.y + r.yMax()} - aMax;
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    Vector2 d = v - offsetMin();
+    sizeDelta -= d;
+    Vector2 ap = anchoredPosition();
+    SetAnchoredPosition({ap.x + d.x * (1 - pivot.x), ap.y + d.y * (1 - pivot.y)});
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    Vector2 d = v - offsetMax();
+    sizeDelta += d;
+    Vector2 ap = anchoredPosition();
+    SetAnchoredPosition({ap.x + d.x * pivot.x, ap.y + d.y * pivot.y});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    RectTransform* p = parentRect();
+    Rect parent = p ? p->rect() : RootRect(*this);
+    if (axis == 0) sizeDelta.x = size - parent.width * (anchorMax.x - anchorMin.x);
+    else sizeDelta.y = size - parent.height * (anchorMax.y - anchorMin.y);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdgeTopLeft(int axis, float inset, float size) {
+    Vector2 ap = anchoredPosition();
+    if (axis == 0) {
+        anchorMin.x = anchorMax.x = 0;
+        sizeDelta.x = size;
+        ap.x = inset + size * pivot.x;
+    } else {
+        anchorMin.y = anchorMax.y = 1;
+        sizeDelta.y = size;
+        ap.y = -inset - size * (1 - pivot.y);
+    }
+    SetAnchoredPosition(ap);
+}
+
+Vector2 RectTransform::ScreenScale() const {
+    Vector3 s = localScale();
+    Vector2 out{s.x, s.y};
+    if (RectTransform* p = parentRect()) {
+        Vector2 ps = p->ScreenScale();
+        return {out.x * ps.x, out.y * ps.y};
+    }
+    Canvas* canvas = gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    float f = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (gameObject() && gameObject()->GetComponent<Canvas>()) return {f, f};
+    return {out.x * f, out.y * f};
+}
+
+Vector2 RectTransform::LocalToScreen(Vector2 local) const {
+    Vector3 s = localScale();
+    RectTransform* p = parentRect();
+    if (!p && gameObject() && gameObject()->GetComponent<Canvas>()) {
+        // Root canvas: its lower-left corner is the screen origin.
+        Rect r = rect();
+        Canvas* canvas = gameObject()->GetComponent<Canvas>();
+        float f = canvas->ScaleFactor();
+        return {(local.x - r.x) * f, (local.y - r.y) * f};
+    }
+    Rect parentR;
+    Vector2 pivotPos = PivotInParent(parentR);
+    Vector2 inParent{pivotPos.x + local.x * s.x, pivotPos.y + local.y * s.y};
+    if (p) return p->LocalToScreen(inParent);
+    Canvas* canvas = gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    float f = canvas ? canvas->ScaleFactor() : 1.0f;
+    return {inParent.x * f, inParent.y * f};
+}
+
+Vector2 RectTransform::ScreenToLocal(Vector2 screen) const {
+    Vector2 origin = LocalToScreen({0, 0});
+    Vector2 sc = ScreenScale();
+    return {sc.x != 0 ? (screen.x - origin.x) / sc.x : 0, sc.y != 0 ? (screen.y - origin.y) / sc.y : 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    Rect r = rect();
+    Vector2 a = LocalToScreen({r.xMin(), r.yMin()});
+    Vector2 b = LocalToScreen({r.xMin(), r.yMax()});
+    Vector2 c = LocalToScreen({r.xMax(), r.yMax()});
+    Vector2 d = LocalToScreen({r.xMax(), r.yMin()});
+    corners[0] = {a.x, a.y, 0};
+    corners[1] = {b.x, b.y, 0};
+    corners[2] = {c.x, c.y, 0};
+    corners[3] = {d.x, d.y, 0};
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vector3 c[4];
+    GetWorldCorners(c);
+    float x0 = std::fmin(c[0].x, c[2].x), x1 = std::fmax(c[0].x, c[2].x);
+    float y0 = std::fmin(c[0].y, c[2].y), y1 = std::fmax(c[0].y, c[2].y);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+Vector2 RectTransform::LayoutPosition() const {
+    RectTransform* p = parentRect();
+    Rect parent = p ? p->rect() : RootRect(*this);
+    Rect parentR;
+    Vector2 pivotPos = PivotInParent(parentR);
+    Rect r = rect();
+    float left = pivotPos.x + r.x - parent.x;
+    float top = parent.yMax() - (pivotPos.y + r.yMax());
+    return {left, top};
+}
+
+}  // namespace engine

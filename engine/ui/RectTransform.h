@@ -1,0 +1,64 @@
+#pragma once
+// The layout rectangle of an interface element, a component beside the
+// object's Transform. Canvas space is in canvas units with y up; the canvas
+// maps it to screen pixels through its scale factor.
+//
+// The anchored position is the Transform's local position (x, y): the pivot's
+// offset from the anchor reference point in the parent rectangle. So a tween
+// or slide of localPosition and one of anchoredPosition move the same thing.
+#include "engine/core/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100, 100};
+
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 p);
+    Vector3 localScale() const;
+    void SetLocalScale(Vector3 s);
+
+    // The rectangle in this element's own space (pivot at 0,0).
+    Rect rect() const;
+    // offsetMin/offsetMax: the lower-left and upper-right corner offsets from
+    // their anchors.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // Anchors the element to the parent's top-left and sizes it along an axis
+    // (0 = horizontal, 1 = vertical); `inset` runs from the top-left corner
+    // with y growing downward, as layout groups place their children.
+    void SetInsetAndSizeFromParentEdgeTopLeft(int axis, float inset, float size);
+
+    RectTransform* parentRect() const;
+    // The four corners in screen pixels (y up), lower-left first, clockwise.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    // Axis-aligned screen rectangle (y up). Rotation is ignored.
+    Rect ScreenRect() const;
+    // Converts a screen point (y up) into this element's local space.
+    Vector2 ScreenToLocal(Vector2 screen) const;
+    Vector2 LocalToScreen(Vector2 local) const;
+    // Scale from this element's local units to screen pixels.
+    Vector2 ScreenScale() const;
+    // The position of the element's top-left corner inside its parent's
+    // rectangle, measured from the parent's top-left with y down.
+    Vector2 LayoutPosition() const;
+
+    static RectTransform* Of(GameObject* go) { return go ? go->GetComponent<RectTransform>() : nullptr; }
+    // Adds a RectTransform (if missing) and returns it.
+    static RectTransform* Ensure(GameObject* go);
+
+private:
+    // Pivot position in the parent's local space, and the parent's rect.
+    Vector2 PivotInParent(Rect& parentRect) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/ui/ScrollRect.h"
+
+#include "engine/core/Mathf.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+void ScrollRect::Awake() { RectTransform::Ensure(gameObject()); }
+
+RectTransform* ScrollRect::viewRect() const {
+    if (viewport) return viewport.Get();
+    return GetComponent<RectTransform>();
+}
+
+Rect ScrollRect::ContentBoundsInView() const {
+    RectTransform* view = viewRect();
+    if (!content || !view) return {};
+    Vector3 c[4];
+    content->GetWorldCorners(c);
+    Vector2 a = view->ScreenToLocal({c[0].x, c[0].y});
+    Vector2 b = view->ScreenToLocal({c[2].x, c[2].y});
+    float x0 = std::fmin(a.x, b.x), y0 = std::fmin(a.y, b.y);
+    return Rect{x0, y0, std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Vector2 ScrollRect::normalizedPosition() const {
+    RectTransform* view = viewRect();
+    if (!content || !view) return {0, 0};
+    Rect vb = view->rect();
+    Rect cb = ContentBoundsInView();
+    Vector2 out;
+    float hx = cb.width - vb.width;
+    out.x = hx > 0 ? (vb.x - cb.x) / hx : (vb.x > cb.x ? 1.0f : 0.0f);
+    float hy = cb.height - vb.height;
+    out.y = hy > 0 ? (vb.y - cb.y) / hy : (vb.y > cb.y ? 1.0f : 0.0f);
+    return out;
+}
+
+void ScrollRect::SetNormalizedPosition(Vector2 p) {
+    SetHorizontalNormalizedPosition(p.x);
+    SetVerticalNormalizedPosition(p.y);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float v) {
+    RectTransform* view = viewRect();
+    if (!content || !view) return;
+    Rect vb = view->rect();
+    Rect cb = ContentBoundsInView();
+    float hidden = cb.height - vb.height;
+    float target = vb.y - v * hidden;  // content's bottom in view space
+    float delta = target - cb.y;
+    Vector2 ap = content->anchoredPosition();
+    Vector2 sc = view->ScreenScale(), cs = content->parentRect() ? content->parentRect()->ScreenScale() : sc;
+    float k = cs.y != 0 ? sc.y / cs.y : 1.0f;
+    content->SetAnchoredPosition({ap.x, ap.y + delta * k});
+    Notify();
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+    RectTransform* view = viewRect();
+    if (!content || !view) return;
+    Rect vb = view->rect();
+    Rect cb = ContentBoundsInView();
+    float hidden = cb.width - vb.width;
+    float target = vb.x - v * hidden;
+    float delta = target - cb.x;
+    Vector2 ap = content->anchoredPosition();
+    Vector2 sc = view->ScreenScale(), cs = content->parentRect() ? content->parentRect()->ScreenScale() : sc;
+    float k = cs.x != 0 ? sc.x / cs.x : 1.0f;
+    content->SetAnchoredPosition({ap.x + delta * k, ap.y});
+    Notify();
+}
+
+void ScrollRect::Notify() {
+    Vector2 p = normalizedPosition();
+    if (p == lastNotified) return;
+    lastNotified = p;
+    if (verticalScrollbar) verticalScrollbar->SetValueWithoutNotify(p.y);
+    if (horizontalScrollbar) horizontalScrollbar->SetValueWithoutNotify(p.x);
+    onValueChanged.Invoke(p);
+}
+
+void ScrollRect::LateUpdate() {
+    // Content moved by other code (a layout, a tween) still reports a change.
+    Notify();
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData& e) {
+    if (content) dragStartContent = content->anchoredPosition();
+    dragStartPointer = e.position;
+}
+
+void ScrollRect::OnDrag(PointerEventData& e) {
+    if (!content) return;
+    Vector2 sc = content->parentRect() ? content->parentRect()->ScreenScale() : Vector2{1, 1};
+    Vector2 d = e.position - dragStartPointer;
+    Vector2 p = dragStartContent;
+    if (horizontal && sc.x != 0) p.x += d.x / sc.x;
+    if (vertical && sc.y != 0) p.y += d.y / sc.y;
+    content->SetAnchoredPosition(p);
+    Notify();
+}
+
+}  // namespace engine
