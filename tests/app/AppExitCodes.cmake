@@ -35,7 +35,7 @@ quelmire_app_test(headless_frames "--headless --frames 120" 0)
 quelmire_app_test(bad_frames "--frames x" 2 "usage: quelmire")
 quelmire_app_test(negative_frames "--frames -3" 2 "usage: quelmire")
 quelmire_app_test(missing_frames "--headless --frames" 2 "usage: quelmire")
-quelmire_app_test(unknown_argument "--fullscreen" 2 "usage: quelmire")
+quelmire_app_test(unknown_argument "--no-such-option" 2 "usage: quelmire")
 quelmire_app_test(bad_content "--headless --frames 1 --content ${_bad_content}" 1
   "Things/broken.json: [0]type: unknown type 'NoSuchAssetType'"
   "Things/other.json: type: unknown type 'NoSuchAssetTypeEither'")

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Under a virtual X server the game opens its window, takes keyboard input
+# through the action maps and quits when its window is closed.
+#   xvfb-window-test.sh GAME CONTENT_DIR WORK_DIR
+set -u
+game=$1 content=$2 work=$3
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIPPED: Xvfb is not installed (scripts/install-deps installs xvfb); the window test needs it"
+  exit 77
+fi
+mkdir -p "$work"
+script="$work/input-script.txt"
+cat > "$script" <<'SCRIPT'
+# frame command [argument]
+10 key-down space
+12 key-up space
+14 key-down e
+16 key-up e
+18 key-down enter
+20 key-up enter
+22 key-down w
+30 key-up w
+40 screenshot WORK/window.png
+45 close
+SCRIPT
+sed -i "s#WORK#$work#" "$script"
+
+# A display number nobody uses.
+display=""
+for n in $(seq 91 130); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+if [ -z "$display" ]; then echo "FAILED: no free X display number"; exit 1; fi
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+unset WAYLAND_DISPLAY
+# The X libraries SDL loads and unloads at run time keep a little memory to
+# the end, and their frames cannot be named once unloaded; our own code is
+# leak-checked by every other test, the headless runs of the game included.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+out="$work/output.txt"
+# The frame cap only guards against a hang: the script closes the window long before.
+timeout 120 "$game" --content "$content" --script "$script" --resolution 640x360 --frames 3000 >"$out" 2>&1
+rc=$?
+cat "$out"
+fail() { echo "FAILED: $1"; exit 1; }
+[ $rc -eq 0 ] || fail "exit status $rc, expected 0"
+grep -q "Display: SDL2 window 640x360 (video driver x11" "$out" || fail "no window was opened"
+grep -q "Input: <Keyboard>/space" "$out" || fail "the keyboard press did not reach the input devices"
+grep -q "Window closed; quitting" "$out" || fail "closing the window did not quit"
+[ -s "$work/window.png" ] || fail "no screenshot of the window frame"
+if grep -rqs '"InputActionAsset"' "$content"; then
+  grep -q "Input action " "$out" || fail "no action of the action maps saw the keys"
+else
+  echo "NOTE: the content has no action maps yet, so only device input was checked"
+fi
+echo "PASSED"
