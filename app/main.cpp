@@ -15,6 +15,7 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputAction.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
             engine::Log::Info("Display: SDL2 window " + std::to_string(platform.FrameWidth()) + "x" +
                               std::to_string(platform.FrameHeight()) + " (video driver " + platform.VideoDriver() +
                               ", renderer " + platform.RendererName() + ")");
+            engine::Application::SetRefreshRate(platform.RefreshRate());
             engine::AudioEngine::UseSdlDevice();
         } else {
             engine::Log::Warning("No display available: " + why + "; running headless");
@@ -232,14 +234,14 @@ int main(int argc, char** argv) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool closedByWindow = false;
-    for (long long n = 0; opts.frames < 0 || n < opts.frames; ++n) {
+    for (long long n = 0; (opts.frames < 0 || n < opts.frames) && !engine::Application::IsQuitRequested(); ++n) {
         for (auto& s : script) {
             if (s.frame != n) continue;
             if (s.command == "screenshot") {
                 writeShot(s.arg);
             } else if (s.command == "close") {
                 if (windowed) PushClose();
-                else platform.RequestQuit();
+                else engine::Application::Quit(0);
             } else if (windowed) {
                 PushKey(s.arg, s.command == "key-down");
             } else if (s.command == "key-down") {
@@ -249,16 +251,21 @@ int main(int argc, char** argv) {
             }
         }
         if (windowed && !platform.PumpEvents()) {
+            // Closing the window takes the game's own quit path.
             closedByWindow = true;
+            engine::Application::Quit(0);
             break;
         }
-        if (platform.QuitRequested()) break;
         float delta = kFrame;
         if (windowed) {
+            platform.SetVSync(engine::Application::vSyncCount > 0);
+            // The game's target frame rate; unpaced and without vsync, the
+            // screen's refresh rate, so an idle menu does not spin a core.
+            double interval = engine::Application::FrameInterval();
+            if (interval <= 0 && engine::Application::vSyncCount <= 0) interval = 1.0 / engine::Application::RefreshRate();
             Uint64 now = SDL_GetPerformanceCounter();
             double elapsed = static_cast<double>(now - last) / freq;
-            // Hold about 60 frames a second when the display does not pace us.
-            if (elapsed < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - elapsed) * 1000.0));
+            if (elapsed < interval) SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000.0));
             now = SDL_GetPerformanceCounter();
             delta = static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
@@ -274,6 +281,7 @@ int main(int argc, char** argv) {
     if (closedByWindow) engine::Log::Info("Window closed; quitting");
     if (!opts.screenshot.empty()) writeShot(opts.screenshot);
     world.SendApplicationQuit();
+    int exitCode = engine::Application::ExitCode();
     activityLog = {};
     engine::World::Reset();
     engine::AssetRegistry::Reset();
@@ -281,5 +289,5 @@ int main(int argc, char** argv) {
     engine::Fonts::Shutdown();
     platform.Close();
     SDL_Quit();
-    return 0;
+    return exitCode;
 }

@@ -154,6 +154,19 @@ void SdlPlatform::SetResolution(int width, int height) {
     SDL_SetWindowSize(window, width, height);
 }
 
+void SdlPlatform::SetVSync(bool on) {
+    if (!renderer || vsync == (on ? 1 : 0)) return;
+    vsync = on ? 1 : 0;
+    SDL_RenderSetVSync(renderer, on ? 1 : 0);
+}
+
+double SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
 std::string SdlPlatform::VideoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "none";

@@ -57,6 +57,9 @@ public:
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return fullscreen; }
     void SetResolution(int width, int height);
+    void SetVSync(bool on);
+    // Hertz of the window's display (60 when unknown).
+    double RefreshRate() const;
     std::string VideoDriver() const;
     std::string RendererName() const;
 
@@ -70,6 +73,7 @@ private:
     bool fullscreen = false;
     bool paused = false;
     bool sdlStarted = false;
+    int vsync = -1;  // unknown
 };
 
 }  // namespace engine
