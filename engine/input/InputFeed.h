@@ -29,7 +29,8 @@ void KeyDown(const std::string& key);
 void KeyUp(const std::string& key);
 const std::vector<std::string>& KnownKeys();
 
-// Position in window pixels, origin at the top left.
+// Position in window pixels from the bottom left (the cameras' screen
+// convention; the SDL backend flips SDL's top-left y).
 void MouseMoved(Vector2 position);
 void MouseButtonChanged(MouseButton button, bool down);
 void MouseWheel(Vector2 delta);

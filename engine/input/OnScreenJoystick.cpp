@@ -28,7 +28,6 @@ Vector2 OnScreenJoystick::Direction() const {
     if (!IsHeld() || handleRange <= 0) return {};
     Vector2 touch = InputSystem::ReadVector2("<Touchscreen>/primaryTouch/position");
     Vector2 d = (touch - CenterPixels()) / handleRange;
-    d.y = -d.y;  // screen y grows downwards
     d = Vector2::ClampMagnitude(d, 1.0f);
     return d.magnitude() < deadZone ? Vector2{} : d;
 }

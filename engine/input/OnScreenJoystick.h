@@ -11,9 +11,9 @@ namespace engine {
 
 class OnScreenJoystick : public Behaviour {
 public:
-    // Screen fractions (0..1), origin at the top left.
-    Rect activationArea{0.0f, 0.4f, 0.5f, 0.6f};
-    Vector2 center{0.15f, 0.8f};
+    // Screen fractions (0..1), origin at the bottom left like screen points.
+    Rect activationArea{0.0f, 0.0f, 0.5f, 0.6f};
+    Vector2 center{0.15f, 0.2f};
     bool dynamic = false;
     // Travel of the handle in pixels for a full push.
     float handleRange = 100.0f;

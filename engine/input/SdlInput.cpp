@@ -37,6 +37,18 @@ bool ButtonOf(Uint8 b, GamepadButton& out) {
     }
 }
 
+// SDL counts y from the top; the engine from the bottom.
+Vector2 ToEngine(Uint32 windowId, Sint32 x, Sint32 y) {
+    int w = 0, h = 0;
+    if (SDL_Window* win = SDL_GetWindowFromID(windowId)) {
+        SDL_GetWindowSize(win, &w, &h);
+        InputFeed::ScreenResized(w, h);
+    } else {
+        h = InputSystem::ScreenSize().y;
+    }
+    return {static_cast<float>(x), static_cast<float>(h - 1 - y)};
+}
+
 }  // namespace
 
 const char* KeyName(int scancode) {
@@ -100,7 +112,7 @@ bool HandleEvent(const SDL_Event& e) {
             return true;
         }
         case SDL_MOUSEMOTION:
-            InputFeed::MouseMoved({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            InputFeed::MouseMoved(ToEngine(e.motion.windowID, e.motion.x, e.motion.y));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -109,7 +121,7 @@ bool HandleEvent(const SDL_Event& e) {
             else if (e.button.button == SDL_BUTTON_RIGHT) b = MouseButton::Right;
             else if (e.button.button == SDL_BUTTON_MIDDLE) b = MouseButton::Middle;
             else return true;
-            InputFeed::MouseMoved({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            InputFeed::MouseMoved(ToEngine(e.button.windowID, e.button.x, e.button.y));
             InputFeed::MouseButtonChanged(b, e.type == SDL_MOUSEBUTTONDOWN);
             return true;
         }

@@ -242,25 +242,25 @@ TEST_F(PlayerInputTest, LosingThePairedPadFallsBackOnTheKeyboard) {
 TEST_F(InputActionTest, OnScreenJoystickFollowsAMouseDrag) {
     InputSystem::SetScreenSize({1000, 1000});
     auto* stick = GameObject::Create("Stick")->AddComponent<OnScreenJoystick>();
-    stick->center = {0.2f, 0.8f};
+    stick->center = {0.2f, 0.2f};
     stick->handleRange = 100;
     Step();
-    in.TouchDown({200, 800});
-    in.TouchMove({250, 700});  // right 50, up 100 in pixels
+    in.TouchDown({200, 200});
+    in.TouchMove({250, 300});  // right 50, up 100 in pixels
     Vector2 d = stick->Direction();
     EXPECT_NEAR(d.x, 0.4472f, 1e-3f);  // clamped to length 1
     EXPECT_NEAR(d.y, 0.8944f, 1e-3f);
     in.TouchUp();
     EXPECT_EQ(stick->Direction(), Vector2{});
     // A touch that starts outside the area does not grab it.
-    in.TouchDown({900, 100});
-    in.TouchMove({950, 100});
+    in.TouchDown({900, 900});
+    in.TouchMove({950, 900});
     EXPECT_EQ(stick->Direction(), Vector2{});
     in.TouchUp();
     // Dynamic: centred where the touch began.
     stick->dynamic = true;
-    in.TouchDown({300, 600});
-    in.TouchMove({330, 600});
+    in.TouchDown({300, 400});
+    in.TouchMove({330, 400});
     EXPECT_NEAR(stick->Direction().x, 0.3f, 1e-5f);
 }
 

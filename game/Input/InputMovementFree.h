@@ -1,0 +1,42 @@
+#pragma once
+// The player's movement vector: the on-screen joystick's direction while it
+// is touched, else the move input. Local: the screen-space direction of unit
+// length. Rotated: turned onto the ground relative to the camera, or along
+// the world axes when there is no camera or it looks straight down.
+#include <functional>
+
+#include "engine/core/Vector.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Transform.h"
+#include "game/Variables/Vector3Variable.h"
+
+namespace game {
+
+struct MovementInputSettings {
+    bool dynamicJoystick = false;
+    bool alwaysMaxSpeed = false;
+};
+
+class InputMovementFree : public engine::Behaviour {
+public:
+    // The live settings; the settings layer sets the source. Unset: defaults.
+    static std::function<MovementInputSettings()>& SettingsSource();
+
+    engine::OnScreenJoystick* floatingJoystick = nullptr;
+    engine::OnScreenJoystick* dynamicJoystick = nullptr;
+    // Taken from the main camera before the first frame when not set.
+    engine::Transform* playerCamera = nullptr;
+    Vector3Variable* moveInput = nullptr;
+    engine::Vector2 frameInput;
+
+    engine::OnScreenJoystick* GetJoystick() const;
+    engine::Vector3 GetFrameInput(bool rotated);
+
+    void Start() override;
+
+private:
+    engine::Handle<engine::Transform> cameraHandle;
+};
+
+}  // namespace game
