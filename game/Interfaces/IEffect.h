@@ -3,10 +3,13 @@
 // power rocks, powerups).
 #include <string>
 
+#include "game/Interfaces/InterfaceRef.h"
+
 namespace game {
 
 class IEffect {
 public:
+    static constexpr const char* kRoleName = "an effect";
     virtual ~IEffect() = default;
     virtual bool IsActive() const = 0;
     // Sprite names; the item and effect icons may be empty.
@@ -22,3 +25,6 @@ public:
 };
 
 }  // namespace game
+
+template <>
+struct engine::FieldTraits<game::IEffect*> : game::InterfaceRefTraits<game::IEffect> {};

@@ -13,6 +13,9 @@ inline constexpr const char* SkillsTable = "skills";
 
 std::string Get(const std::string& table, const std::string& key);
 
+// Replaces every "{0}" in `format` with `arg`.
+std::string Format(const std::string& format, const std::string& arg);
+
 // Shortest text that reads back as the same 32-bit float, invariant culture
 // ("1.5", "2", "0.1").
 std::string FloatToText(float value);
