@@ -2,17 +2,17 @@
 
 #include <charconv>
 
+#include "engine/text/Localization.h"
+
 namespace game::EconomyText {
 
-std::string Get(const std::string& /*table*/, const std::string& key) {
-    return key;
+std::string Get(const std::string& table, const std::string& key) {
+    if (key.empty()) return {};
+    return engine::Localization::Get().GetString(table, key, {});
 }
 
 std::string Format(const std::string& format, const std::string& arg) {
-    std::string out;
-    size_t start = 0;
-    for (size_t at; (at = format.find("{0}", start)) != std::string::npos; start = at + 3) out += format.substr(start, at - start) + arg;
-    return out + format.substr(start);
+    return engine::Localization::Format(format, {arg});
 }
 
 std::string FloatToText(float value) {

@@ -1,7 +1,7 @@
 #pragma once
 // Economy names and descriptions are keys into the locale tables
 // (content/locales/<code>/<table>.json). This resolves them in the current
-// language, falling back to the key itself so a missing text is visible.
+// language; a missing text falls back to the key, so it stays visible.
 #include <string>
 
 namespace game::EconomyText {
@@ -13,7 +13,7 @@ inline constexpr const char* SkillsTable = "skills";
 
 std::string Get(const std::string& table, const std::string& key);
 
-// Replaces every "{0}" in `format` with `arg`.
+// Replaces "{0}" in `format` with `arg`.
 std::string Format(const std::string& format, const std::string& arg);
 
 // Shortest text that reads back as the same 32-bit float, invariant culture

@@ -2,10 +2,22 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Managers/LootManager.h"
 
 namespace game {
+
+// The audio layer as the pop sound uses it. Until the audio manager exists
+// there is no audio layer to play through.
+namespace PopSoundAudio {
+bool Available() { return false; }
+engine::EventInstance Create(const engine::EventReference& sound) { return engine::AudioEngine::CreateInstance(sound); }
+void SetGlobalParameter(const std::string& parameter, float value) {
+    engine::AudioEngine::SetGlobalParameter(parameter, value);
+}
+}  // namespace PopSoundAudio
 
 void Inventory::AddToDictionary(const std::string& loot, int count) {
     auto it = InventoryDictionary.find(loot);
@@ -55,14 +67,47 @@ int Inventory::CountOf(const std::string& itemId) const {
 }
 
 void Inventory::SoundLogic(ItemScriptableObject* item) {
-    // Wired to the audio layer once it exists; without an audio manager the
-    // add makes no sound.
-    (void)item;
+    if (!PopSoundAudio::Available()) return;
+    // Only an instance that went invalid is made again; the old handle is
+    // released so nothing leaks.
+    if (!popupSoundInstance.isValid()) {
+        popupSoundInstance.release();
+        popupSoundInstance = PopSoundAudio::Create(pickupSound);
+    }
+    if (!rarePopupSoundInstance.isValid()) {
+        rarePopupSoundInstance.release();
+        rarePopupSoundInstance = PopSoundAudio::Create(rarePickupSound);
+    }
+    using R = ItemScriptableObject::ItemRarities;
+    bool rare = item->itemRarity == R::Epic || item->itemRarity == R::Legendary || item->itemRarity == R::Transcended;
+    PlayPopupSound(rare);
 }
 
-void Inventory::PlayPopupSound(bool /*rare*/) {}
+void Inventory::PlayPopupSound(bool rare) {
+    if (rare) {
+        rarePopupSoundInstance.start();
+        return;
+    }
+    // Both delays run on game time: they wait while the time scale is 0.
+    double now = engine::Time::time;
+    while (!pickupSoundResets.empty() && pickupSoundResets.front() <= now) {
+        pickupSoundResets.pop_front();
+        currentSoundPopupCount = 0;
+    }
+    if (now < pickupSoundOverlapUntil) return;
+    popupSoundInstance.start();
+    ++currentSoundPopupCount;
+    float pitch = pickupSoundMax > 0
+                      ? engine::Mathf::Clamp01(static_cast<float>(currentSoundPopupCount) / static_cast<float>(pickupSoundMax))
+                      : 1.0f;
+    PopSoundAudio::SetGlobalParameter("item_collect_pitch", pitch);
+    pickupSoundResets.push_back(now + pickupSoundResetTime);
+    pickupSoundOverlapUntil = now + pickupSoundDuration;
+}
 
 void Inventory::Describe(engine::FieldVisitor& v) {
+    v.Field("pickupSound", pickupSound);
+    v.Field("rarePickupSound", rarePickupSound);
     v.Field("pickupSoundMax", pickupSoundMax);
     v.Field("pickupSoundResetTime", pickupSoundResetTime);
     v.Field("pickupSoundDuration", pickupSoundDuration);

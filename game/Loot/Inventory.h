@@ -7,6 +7,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Event.h"
 
 namespace game {
@@ -34,11 +35,21 @@ public:
     engine::Event<> OnRemoveItem;
 
     // Pop sound settings.
+    engine::EventReference pickupSound;
+    engine::EventReference rarePickupSound;
     int pickupSoundMax = 10;
     float pickupSoundResetTime = 0.5f;
     float pickupSoundDuration = 0.1f;
+    // Pop sound state, not saved. Created on the first add made while the
+    // audio layer runs.
+    engine::EventInstance popupSoundInstance;
+    engine::EventInstance rarePopupSoundInstance;
     // Pops since the last reset; drives the rising pitch of a burst.
     int currentSoundPopupCount = 0;
+    // Game times at which the counter goes back to 0 (one per sounding pop)
+    // and until which a further normal pop stays silent.
+    std::deque<double> pickupSoundResets;
+    double pickupSoundOverlapUntil = -1;
 
     void AddToDictionary(const std::string& loot, int count);
     void RemoveFromDictionary(const std::string& loot, int count);

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "game/Loot/EconomyText.h"
 #include "game/Skills/SkillsDatabase.h"
+#include "game/Variables/IntVariable.h"
 
 namespace game {
 
@@ -26,6 +27,10 @@ bool SkillSO::PrerequisitesMet() const {
     return true;
 }
 
+bool SkillSO::CanAffordUnlock() const { return playerSkillPoints && playerSkillPoints->Value() >= cost; }
+
+bool SkillSO::CanBeUnlocked() const { return PrerequisitesMet() && CanAffordUnlock(); }
+
 void SkillSO::UnlockSkill() const { SkillsDatabase::UnlockSkill(skillId); }
 
 void SkillSO::Describe(engine::FieldVisitor& v) {
@@ -34,6 +39,7 @@ void SkillSO::Describe(engine::FieldVisitor& v) {
     v.Field("description", description);
     v.Field("icon", icon);
     v.Field("cost", cost);
+    v.Field("playerSkillPoints", playerSkillPoints);
     v.Field("prerequisites", prerequisites);
 }
 

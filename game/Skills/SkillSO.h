@@ -8,6 +8,8 @@
 
 namespace game {
 
+class IntVariable;
+
 class SkillSO : public engine::DataAsset {
     QUELMIRE_ASSET(SkillSO)
 public:
@@ -25,6 +27,8 @@ public:
     std::string description;  // key in the skills locale table
     std::string icon;
     int cost = 1;
+    // The available skill points; the database writes the same variable.
+    IntVariable* playerSkillPoints = nullptr;
     std::vector<SkillPrerequisite> prerequisites;
 
     const std::string& SkillNameRaw() const { return skillName; }
@@ -34,6 +38,10 @@ public:
 
     bool IsUnlocked() const;
     bool PrerequisitesMet() const;
+    bool CanAffordUnlock() const;
+    // Prerequisites met and points enough; does not ask whether the skill
+    // itself is already unlocked.
+    bool CanBeUnlocked() const;
     void UnlockSkill() const;
 
     void Describe(engine::FieldVisitor& v) override;

@@ -1,10 +1,14 @@
 #include "game/Skills/SkillsDatabase.h"
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Log.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Variables/IntVariable.h"
 
 namespace game {
 
@@ -38,8 +42,26 @@ void SkillsDatabase::FillMissingStates() {
         if (s && skillStates.find(s->skillId) == skillStates.end()) skillStates.emplace(s->skillId, false);
 }
 
+void SkillsDatabase::SetSkillPoints(int claimedAchievements) {
+    long long sum = claimedAchievements;
+    for (auto& [id, unlocked] : skillStates) {
+        if (!unlocked) continue;
+        for (SkillSO* s : skills)
+            if (s && s->skillId == id) {
+                sum -= s->cost;
+                break;
+            }
+    }
+    if (!skillPoints) {
+        engine::Log::Error("Skills database '" + name + "' has no skill-points variable");
+        return;
+    }
+    skillPoints->SetValue(static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX)));
+}
+
 void SkillsDatabase::Describe(engine::FieldVisitor& v) {
     v.Field("skills", skills);
+    v.Field("skillPoints", skillPoints);
 }
 
 void SkillsDatabase::Validate(engine::ContentErrors& errors) const {
@@ -53,7 +75,11 @@ void SkillsDatabase::Validate(engine::ContentErrors& errors) const {
         }
         if (!ids.insert(s->skillId).second)
             errors.Add(name, where, "skills database '" + name + "' lists skill id '" + s->skillId + "' twice");
+        if (s->playerSkillPoints != skillPoints)
+            errors.Add(name, where,
+                       "skill '" + s->name + "' reads its points from another variable than skills database '" + name + "'");
     }
+    if (!skillPoints) errors.Add(name, "skillPoints", "skills database '" + name + "' names no skill-points variable");
 }
 
 void SkillsDatabase::OnUnload() {
