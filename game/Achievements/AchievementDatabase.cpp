@@ -1,0 +1,64 @@
+#include "game/Achievements/AchievementDatabase.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "game/Variables/IntVariable.h"
+
+namespace game {
+
+AchievementDatabase::AchievementStates AchievementDatabase::CreateAchievementStatuses() const {
+    AchievementStates states;
+    for (auto& id : achievements) states.emplace(id, AchievementState{});
+    return states;
+}
+
+namespace {
+struct CounterRefs {
+    AchievementAdditionalData& d;
+    void Describe(engine::FieldVisitor& v) {
+        v.Field("totalFloorCount", d.totalFloorCount);
+        v.Field("totalEnemyCount", d.totalEnemyCount);
+        v.Field("totalSmeltedCount", d.totalSmeltedCount);
+        v.Field("totalQuestsCompleted", d.totalQuestsCompleted);
+        v.Field("totalCoinsSpent", d.totalCoinsSpent);
+        v.Field("totalCoinsEarned", d.totalCoinsEarned);
+        v.Field("totalAbilityCount", d.totalAbilityCount);
+        v.Field("totalBugCount", d.totalBugCount);
+        v.Field("totalBombCount", d.totalBombCount);
+        v.Field("totalDeathCount", d.totalDeathCount);
+        v.Field("totalUsedShop", d.totalUsedShop);
+    }
+};
+}  // namespace
+
+void AchievementDatabase::Describe(engine::FieldVisitor& v) {
+    v.Field("achievements", achievements);
+    if (v.Reading()) {
+        // Counters are references to IntVariable assets by name, flattened
+        // under "additionalData".
+        auto& j = v.JsonObject();
+        v.MarkUsed("additionalData");
+        if (j.is_object() && j.contains("additionalData")) {
+            engine::Json inner = j["additionalData"];
+            engine::FieldVisitor sub(engine::FieldVisitor::Mode::Read, inner, v.File(), v.Errors(), v.Resolver());
+            sub.path = v.Path("additionalData");
+            CounterRefs refs{additionalData};
+            refs.Describe(sub);
+            for (auto& k : sub.UnusedKeys()) sub.Error(k, "unknown field");
+        }
+    }
+}
+
+void AchievementAdditionalData::CopyValues(const std::array<std::optional<int>, kCount>& other) {
+    auto counters = Counters();
+    for (int i = 0; i < kCount; ++i)
+        if (counters[i]) counters[i]->SetValue(other[i].value_or(0));
+}
+
+void AchievementAdditionalData::NewData() {
+    for (auto* c : Counters())
+        if (c) c->SetValue(0);
+}
+
+QUELMIRE_REGISTER_ASSET(AchievementDatabase)
+
+}  // namespace game

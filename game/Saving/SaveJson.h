@@ -1,0 +1,34 @@
+#pragma once
+// The save file's text. The writer produces the exact layout other builds
+// write (key order, two-blank indentation, 32-bit floats in their shortest
+// form with ".0" on whole numbers, dates with offsets). The reader accepts any
+// document in that layout, bounded: size, nesting depth, 32-bit ranges and
+// valid UTF-8. It fails with a SaveReadError naming what was wrong.
+#include <stdexcept>
+#include <string>
+
+#include "game/Saving/SaveRecord.h"
+
+namespace game::save {
+
+struct SaveReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ReadLimits {
+    size_t maxBytes = 8u * 1024u * 1024u;
+    int maxDepth = 32;
+};
+
+std::string WriteDocument(const SaveRecord& record);
+// Unknown enumeration keys are skipped with a warning on the log; every other
+// fault throws SaveReadError.
+SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits = {});
+
+// Shortest text that reads back to the same 32-bit float; whole values get ".0".
+std::string FormatFloat(float value);
+// Pretty-prints `j` in the save layout. Every floating-point number in it is
+// taken as a 32-bit float.
+std::string Emit(const nlohmann::ordered_json& j);
+
+}  // namespace game::save
