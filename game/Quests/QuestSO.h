@@ -10,6 +10,9 @@ class TimeVariable;
 
 class QuestSO : public ManagedScriptableObject {
 public:
+    // For references by asset name; each kind names itself.
+    static constexpr const char* kTypeName = "QuestSO";
+
     // Saved, in this order.
     bool active = false;
     int order = 0;

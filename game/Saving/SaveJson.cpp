@@ -406,11 +406,9 @@ std::optional<E> ReadEnumKey(const std::string& key, const std::string& path) {
     return std::nullopt;
 }
 
-GameSettingsValues ReadSettings(const Json& j, const std::string& path) {
+GameSettingsValues ReadSettings(const Json& j, const std::string& path, const GameSettingsValues& defaults) {
     ExpectObject(j, path);
-    // Members the file lacks keep the code defaults; the repair and merge
-    // decide what defaults mean for the live record.
-    GameSettingsValues s;
+    GameSettingsValues s = defaults;
     for (auto& f : GameSettings::Fields()) {
         const Json* m = Member(j, f.name);
         if (!m) continue;
@@ -489,7 +487,7 @@ struct DepthGuard {
 
 }  // namespace
 
-SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits) {
+SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits, const GameSettingsValues* settingsDefaults) {
     if (text.size() > limits.maxBytes)
         throw SaveReadError("the document is larger than " + std::to_string(limits.maxBytes) + " bytes");
     Json d;
@@ -506,7 +504,7 @@ SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits) {
     r.savedGameVersion = VarText(Member(d, "savedGameVersion"), "savedGameVersion");
     r.savedGameTime = VarDate(Member(d, "savedGameTime"), "savedGameTime");
     r.lastLogin = VarDate(Member(d, "lastLogin"), "lastLogin");
-    if (const Json* m = Member(d, "playerSettings"); !Missing(m)) r.playerSettings = ReadSettings(*m, "playerSettings");
+    if (const Json* m = Member(d, "playerSettings"); !Missing(m)) r.playerSettings = ReadSettings(*m, "playerSettings", settingsDefaults ? *settingsDefaults : GameSettingsValues{});
     if (const Json* m = Member(d, "playerInventory"); !Missing(m)) {
         ExpectObject(*m, "playerInventory");
         Dict<std::string, InventoryEntry> inv;

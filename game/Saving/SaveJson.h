@@ -23,7 +23,10 @@ struct ReadLimits {
 std::string WriteDocument(const SaveRecord& record);
 // Unknown enumeration keys are skipped with a warning on the log; every other
 // fault throws SaveReadError.
-SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits = {});
+// Settings members the file lacks keep `settingsDefaults` (code defaults when
+// none is given).
+SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits = {},
+                        const GameSettingsValues* settingsDefaults = nullptr);
 
 // Shortest text that reads back to the same 32-bit float; whole values get ".0".
 std::string FormatFloat(float value);

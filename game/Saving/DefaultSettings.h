@@ -1,0 +1,27 @@
+#pragma once
+// The pair of default settings assets. Only the mobile one is used.
+#include "engine/assets/FieldVisitor.h"
+
+namespace game {
+
+class GameSettings;
+
+struct DefaultSettings {
+    GameSettings* mobile = nullptr;
+    GameSettings* desktop = nullptr;
+
+    // The screen's current resolution; the platform layer keeps it up to date.
+    static inline int screenWidth = 1920;
+    static inline int screenHeight = 1080;
+
+    // Writes the current resolution into the mobile asset and gives that asset
+    // itself (none when it is not configured).
+    GameSettings* GetDefaultSettings() const;
+
+    void Describe(engine::FieldVisitor& v) {
+        v.Field("mobile", mobile);
+        v.Field("desktop", desktop);
+    }
+};
+
+}  // namespace game

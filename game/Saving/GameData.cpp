@@ -1,0 +1,477 @@
+#include "game/Saving/GameData.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/tween/Tween.h"
+#include "game/Achievements/AchievementDatabase.h"
+#include "game/Camp/Shop/ShopDataScriptableObject.h"
+#include "game/Dialogue/DialogueSO.h"
+#include "game/Effects/EffectsDatabase.h"
+#include "game/Events/GameEvent.h"
+#include "game/Quests/QuestSO.h"
+#include "game/Saving/SaveJson.h"
+#include "game/Settings/GameSettings.h"
+#include "game/Skills/SkillsDatabase.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/IntVariable.h"
+#include "game/Variables/StringVariable.h"
+#include "game/Variables/TimeVariable.h"
+#if __has_include("game/Loot/Inventory.h")
+#include "game/Loot/Inventory.h"
+#define QUELMIRE_HAS_INVENTORY 1
+#endif
+
+namespace game {
+
+using engine::Files;
+using engine::Log;
+using save::SaveRecord;
+
+QUELMIRE_STATIC_RESET(GameDataStatics) {
+    GameData::OnPlayerNotice.Clear();
+    GameData::ApplicationVersion() = "0.1.0";
+}
+
+std::string& GameData::ApplicationVersion() {
+    static std::string version = "0.1.0";
+    return version;
+}
+
+GameSettings* DefaultSettings::GetDefaultSettings() const {
+    if (!mobile) return nullptr;
+    mobile->resolutionHeight = screenHeight;
+    mobile->resolutionWidth = screenWidth;
+    return mobile;
+}
+
+// ---------------------------------------------------------------- paths
+
+std::string GameData::GetDataPath() const { return Files::DataPath(); }
+std::string GameData::GetSavePath() const { return Files::Join(GetDataPath(), saveDirName); }
+std::string GameData::GetFullPath(const std::string& dataFileName) const { return Files::Join(GetSavePath(), dataFileName); }
+
+bool GameData::IsCaveUnlocked(LevelManager::CaveVariants variant) const {
+    int i = static_cast<int>(variant);
+    if (i < 0 || i >= static_cast<int>(unlockedCaves.size()) || !unlockedCaves[static_cast<size_t>(i)]) return false;
+    return unlockedCaves[static_cast<size_t>(i)]->Value();
+}
+
+// ---------------------------------------------------------------- snapshot
+
+namespace {
+template <class V, class T>
+std::optional<T> ValueOf(const V* v) {
+    if (!v) return std::nullopt;
+    return v->Value();
+}
+}  // namespace
+
+SaveRecord GameData::Snapshot() const {
+    SaveRecord r;
+    r.isValidData = isValidData;
+    r.savedGameVersion = ValueOf<StringVariable, save::Text>(savedGameVersion);
+    r.savedGameTime = ValueOf<TimeVariable, save::Date>(savedGameTime);
+    r.lastLogin = ValueOf<TimeVariable, save::Date>(lastLogin);
+    if (playerSettings) r.playerSettings = playerSettings->Values();
+#ifdef QUELMIRE_HAS_INVENTORY
+    if (playerInventory) {
+        save::Dict<std::string, save::InventoryEntry> inv;
+        for (auto& [id, e] : playerInventory->InventoryDictionary) inv[id] = {e.count, e.viewed};
+        r.playerInventory = std::move(inv);
+    }
+#endif
+    r.smeltingInput = ValueOf<StringVariable, save::Text>(smeltingInput);
+    r.smeltingOutputCount = ValueOf<IntVariable, int>(smeltingOutputCount);
+    r.smeltingInputCount = ValueOf<IntVariable, int>(smeltingInputCount);
+    r.isSmelting = ValueOf<BoolVariable, bool>(isSmelting);
+    save::Dict<StatSO::StatTypes, std::optional<save::StatEntry>> stats;
+    for (auto& [type, stat] : playerStats)
+        stats[type] = stat ? std::optional<save::StatEntry>(save::StatEntry{stat->StatIndex()}) : std::nullopt;
+    r.playerStats = std::move(stats);
+    std::vector<std::optional<bool>> caves;
+    for (auto* c : unlockedCaves) caves.push_back(ValueOf<BoolVariable, bool>(c));
+    r.unlockedCaves = std::move(caves);
+    r.playerCoins = ValueOf<IntVariable, int>(playerCoins);
+    auto shop = [](const ShopDataScriptableObject* s) -> std::optional<save::Shop> {
+        if (!s) return std::nullopt;
+        save::ShopPanel p;
+        p.itemSelection = s->Value.itemSelection;
+        if (s->Value.refreshTime) p.refreshTime = s->Value.refreshTime->Value();
+        return save::Shop{std::move(p)};
+    };
+    r.buyShopData = shop(buyShopData);
+    r.sellShopData = shop(sellShopData);
+    std::vector<std::optional<save::Quest>> qs;
+    for (auto* q : quests) {
+        if (!q) {
+            qs.emplace_back(std::nullopt);
+            continue;
+        }
+        save::Quest e;
+        e.kind = save::QuestKindFromName(q->TypeName()).value_or(save::QuestKind::AbilityQuest);
+        e.active = q->active;
+        e.order = q->order;
+        e.completed = q->completed;
+        e.progress = q->progress;
+        e.currentQuestIndex = q->currentQuestIndex;
+        e.currentVariantIndex = q->currentVariantIndex;
+        if (q->refreshTarget) e.refreshTarget = q->refreshTarget->Value();
+        qs.push_back(e);
+    }
+    r.quests = std::move(qs);
+    save::Dict<std::string, int> floors;
+    for (auto& [cave, floor] : furthestFloors) floors[engine::EnumToName(cave)] = floor;
+    r.furthestFloors = std::move(floors);
+    r.lastSmeltedTime = ValueOf<TimeVariable, save::Date>(lastSmeltedTime);
+    std::vector<std::optional<int>> kills;
+    for (auto* k : enemyKillCounts) kills.push_back(ValueOf<IntVariable, int>(k));
+    r.enemyKillCounts = std::move(kills);
+    std::vector<std::optional<bool>> unlocks;
+    for (auto* u : enemyUnlocks) unlocks.push_back(ValueOf<BoolVariable, bool>(u));
+    r.enemyUnlocks = std::move(unlocks);
+    save::Story story;
+    auto flags = storyStates.Flags();
+    for (int i = 0; i < save::Story::kCount; ++i) story.flags[static_cast<size_t>(i)] = ValueOf<BoolVariable, bool>(flags[static_cast<size_t>(i)]);
+    r.storyStates = story;
+    save::Dict<PotionSO::PotionType, std::optional<save::PotionEntry>> ps;
+    for (auto& [type, p] : potions)
+        ps[type] = p ? std::optional<save::PotionEntry>(save::PotionEntry{p->HasUsed, p->tier, p->TimeRemaining}) : std::nullopt;
+    r.potions = std::move(ps);
+    if (achievementDatabase) {
+        save::Achievements a;
+        for (auto& [id, s] : achievementDatabase->achievementStates) a.achievementStates[id] = s;
+        save::Counters c;
+        auto counters = achievementDatabase->additionalData.Counters();
+        for (size_t i = 0; i < counters.size(); ++i) c[i] = ValueOf<IntVariable, int>(counters[i]);
+        a.additionalData = c;
+        r.achievementDatabase = std::move(a);
+    }
+    if (skillsDatabase) {
+        save::Skills s;
+        for (auto& [id, on] : skillsDatabase->skillStates) s.skillStates[id] = on;
+        r.skillsDatabase = std::move(s);
+    }
+    r.hasLoadedShaders = ValueOf<BoolVariable, bool>(hasLoadedShaders);
+    std::vector<std::optional<save::Dialogue>> ds;
+    for (auto* d : additionalDialogues) ds.push_back(d ? std::optional<save::Dialogue>(save::Dialogue{d->hasViewed}) : std::nullopt);
+    r.additionalDialogues = std::move(ds);
+    r.pinnedUnlockable = static_cast<int>(pinnedUnlockable);
+    if (effectsDatabase) {
+        save::Effects e;
+        for (auto& [type, s] : effectsDatabase->effectStates) e.effectStates[type] = s ? std::optional<EffectData>(*s) : std::nullopt;
+        r.effectsDatabase = std::move(e);
+    }
+    r.doneTutorialRoom = ValueOf<BoolVariable, bool>(doneTutorialRoom);
+    return r;
+}
+
+// ---------------------------------------------------------------- saving
+
+bool GameData::SaveGame() {
+    if (disableSaving) return false;
+    if (storyStates.hasSeenTutorial && storyStates.hasSeenTutorial->Value() && storyStates.hasFinishedIntro &&
+        !storyStates.hasFinishedIntro->Value()) {
+        Log::Warning("Game not saved, tutorial not completed");
+        return false;
+    }
+    if (savedGameVersion) savedGameVersion->SetValue(ApplicationVersion());
+    if (savedGameTime) savedGameTime->SetValue(engine::Clock::Now());
+    return SaveFile(*this);
+}
+
+std::optional<std::string> GameData::Unreadable(const std::string& text) const {
+    try {
+        SaveRecord r = LoadFromJson(text);
+        if (!r.isValidData) return std::string("Data could not be loaded");
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+}
+
+std::string GameData::KeepAside(const std::string& path) const {
+    auto now = engine::Clock::Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
+    std::string aside = path + ".corrupt-" + stamp;
+    for (int n = 2; Files::Exists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (auto r = Files::Move(path, aside); !r) {
+        Log::Error("Could not keep the unreadable file " + path + " aside: " + r.error);
+        return {};
+    }
+    Log::Warning("Kept the unreadable file " + path + " as " + aside);
+    return aside;
+}
+
+bool GameData::SaveFile(GameData& data) {
+    const std::string savePath = GetFullSavePath();
+    const std::string backupPath = savePath + backupFileExtension;
+    auto fail = [&](const std::string& why) {
+        Log::Error("Error occured when trying to save data to file: " + savePath + "\n" + why);
+        OnPlayerNotice.Invoke("The game could not be saved (" + why + "). Your previous save is kept.");
+        return false;
+    };
+    try {
+        if (auto r = Files::CreateDirectories(GetSavePath()); !r) return fail(r.error);
+        const std::string text = save::WriteDocument(data.Snapshot());
+
+        std::string temp;
+        if (auto r = Files::WriteTemp(savePath, text, temp); !r) return fail(r.error);
+
+        // Read the written bytes back before they replace anything.
+        std::string readError;
+        auto back = Files::ReadText(temp, &readError);
+        std::optional<std::string> bad = back ? Unreadable(*back) : std::optional<std::string>(readError);
+        if (!bad && *back != text) bad = "the file read back differs from what was written";
+        if (bad) {
+            Files::Remove(temp);
+            Log::Error("Save file couldn't be backed up");
+            Log::Error("The written save did not verify (" + *bad + "); the previous save and backup are kept");
+            return false;
+        }
+
+        // The previous good file becomes the backup; an unreadable one is kept
+        // aside rather than overwritten.
+        if (Files::Exists(savePath)) {
+            auto old = Files::ReadText(savePath);
+            if (old && !Unreadable(*old)) {
+                if (auto r = Files::WriteAtomic(backupPath, *old); !r) {
+                    Files::Remove(temp);
+                    return fail(r.error);
+                }
+            } else {
+                KeepAside(savePath);
+            }
+        }
+        if (!Files::Exists(backupPath)) {
+            if (auto r = Files::WriteAtomic(backupPath, text); !r) {
+                Files::Remove(temp);
+                return fail(r.error);
+            }
+        } else if (auto b = Files::ReadText(backupPath); !b || Unreadable(*b)) {
+            KeepAside(backupPath);
+            if (auto r = Files::WriteAtomic(backupPath, text); !r) {
+                Files::Remove(temp);
+                return fail(r.error);
+            }
+        }
+
+        if (auto r = Files::Commit(temp, savePath); !r) return fail(r.error);
+        Log::Info("Data saved");
+        lastVerifiedText = text;
+        return true;
+    } catch (const engine::SimulatedCrash&) {
+        throw;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+SaveRecord GameData::LoadFromJson(const std::string& json) const {
+    GameSettingsValues defaults;
+    GameSettings* d = defaultSettings.GetDefaultSettings();
+    if (d) GameSettings::CopySettings(defaults, d->Values());
+    return save::ReadDocument(json, {}, &defaults);
+}
+
+void GameData::LoadFile(std::optional<SaveRecord>& data, bool allowRestore) {
+    const std::string savePath = GetFullSavePath();
+    if (!Files::Exists(savePath) && !Files::Exists(savePath + backupFileExtension)) return;
+    try {
+        std::string err;
+        auto text = Files::ReadText(savePath, &err);
+        if (!text) throw std::runtime_error(err);
+        data = LoadFromJson(*text);
+        if (!data->isValidData) {
+            Log::Info("no data");
+            throw std::runtime_error("Data could not be loaded");
+        }
+    } catch (const std::exception& e) {
+        if (allowRestore) {
+            Log::Warning(std::string("Error with save file, attempting to roll backup ") + e.what());
+            if (AttemptBackupRollback(savePath)) LoadFile(data, false);
+        } else {
+            Log::Warning(std::string("Error with backup, starting new save.") + e.what());
+        }
+    }
+}
+
+bool GameData::AttemptBackupRollback(const std::string& fullPath) {
+    const std::string backupPath = fullPath + backupFileExtension;
+    if (!Files::Exists(backupPath)) {
+        Log::Error("No backup file was found");
+        return false;
+    }
+    std::string err;
+    auto text = Files::ReadText(backupPath, &err);
+    std::optional<std::string> bad = text ? Unreadable(*text) : std::optional<std::string>(err);
+    if (bad) {
+        Log::Error("Backup file could not be read either, nothing was rolled back: " + *bad);
+        return false;
+    }
+    if (Files::Exists(fullPath)) KeepAside(fullPath);
+    if (auto r = Files::WriteAtomic(fullPath, *text); !r) {
+        Log::Error("Failed to rollback to backup file at:" + backupPath + "\n" + r.error);
+        return false;
+    }
+    Log::Warning("Rolled back to previous backup");
+    return true;
+}
+
+void GameData::LoadGame() {
+    if (disableSaving) return;
+    std::optional<SaveRecord> record;
+    LoadFile(record, true);
+    if (!record || !record->isValidData) {
+        Log::Warning("No save data found, starting new game");
+        // Nothing unreadable is overwritten: keep such files aside first.
+        std::vector<std::string> kept;
+        for (const std::string& path : {GetFullSavePath(), GetBackupPath()}) {
+            if (!Files::Exists(path)) continue;
+            auto text = Files::ReadText(path);
+            if (text && !Unreadable(*text)) continue;
+            std::string aside = KeepAside(path);
+            if (!aside.empty()) kept.push_back(aside);
+        }
+        if (!kept.empty()) {
+            std::string names;
+            for (auto& k : kept) names += (names.empty() ? "" : ", ") + k;
+            OnPlayerNotice.Invoke("Your save could not be read, so a new game was started. The unreadable files were kept as " + names + ".");
+        }
+        NewGame(true);
+        return;
+    }
+    ValidateData(*record);
+    TutorialStatesValues tutorial = record->storyStates->AsValues();
+    SetGameData(*this, *record, tutorial, false);
+}
+
+void GameData::LoadFromJsonIntoAsset(const std::string& json) {
+    std::optional<SaveRecord> record;
+    try {
+        record = LoadFromJson(json);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("Cloud JSON could not be read: ") + e.what());
+    }
+    if (!record || !record->isValidData) {
+        Log::Warning("[CloudSync] Cloud JSON was invalid or null");
+        return;
+    }
+    ValidateData(*record);
+    TutorialStatesValues tutorial = record->storyStates->AsValues();
+    SetGameData(*this, *record, tutorial, false);
+}
+
+// ---------------------------------------------------------------- new game
+
+void GameData::NewGame(bool callback) {
+    SaveRecord r;
+    auto now = engine::Clock::Now();
+    r.savedGameVersion = save::Text(ApplicationVersion());
+    r.savedGameTime = now;
+    r.lastLogin = now;
+    r.lastSmeltedTime = now;
+    if (GameSettings* d = defaultSettings.GetDefaultSettings()) r.playerSettings = d->Values();
+    r.playerInventory.emplace();
+    r.smeltingInput = save::Text(std::string());
+    r.smeltingOutputCount = 0;
+    r.smeltingInputCount = 0;
+    r.playerCoins = 0;
+    r.isSmelting = false;
+    r.hasLoadedShaders = false;
+    r.doneTutorialRoom = false;
+    r.playerStats.emplace();
+    r.furthestFloors.emplace();
+    r.potions.emplace();
+    r.unlockedCaves = std::vector<std::optional<bool>>(5, false);
+    r.buyShopData = save::Shop{save::ShopPanel{}};
+    r.sellShopData = save::Shop{save::ShopPanel{}};
+    r.quests.emplace();
+    r.enemyKillCounts = std::vector<std::optional<int>>(enemyKillCounts.size(), 0);
+    r.enemyUnlocks = std::vector<std::optional<bool>>(enemyUnlocks.size(), false);
+    r.storyStates = save::Story{};
+    r.achievementDatabase = save::Achievements{};
+    if (achievementDatabase)
+        for (auto& [id, s] : achievementDatabase->CreateAchievementStatuses()) r.achievementDatabase->achievementStates[id] = s;
+    r.skillsDatabase = save::Skills{};
+    if (skillsDatabase)
+        for (auto& [id, on] : skillsDatabase->CreateSkillStates()) r.skillsDatabase->skillStates[id] = on;
+    r.additionalDialogues.emplace();
+    r.pinnedUnlockable = static_cast<int>(StatSO::StatTypes::None);
+    r.effectsDatabase = save::Effects{};
+    if (effectsDatabase)
+        for (auto& [type, s] : effectsDatabase->CreateEffectStates()) r.effectsDatabase->effectStates[type] = *s;
+    SetGameData(*this, r, TutorialStatesValues{}, true);
+    if (callback) {
+        GameEvent* channel = onStartNewGame;
+        engine::Tweens::DelayedCall(0.5f, [channel] {
+            if (channel) channel->Raise();
+        });
+    }
+}
+
+// ---------------------------------------------------------------- copy
+
+void GameData::CopyData(const GameData& copyData) {
+    SaveRecord r = copyData.Snapshot();
+    TutorialStatesValues tutorial = copyData.storyStates.AsValues();
+    SetGameData(*this, r, tutorial, false);
+}
+
+// ---------------------------------------------------------------- content
+
+void GameData::Describe(engine::FieldVisitor& v) {
+    v.Field("disableSaving", disableSaving);
+    v.Field("saveDirName", saveDirName);
+    v.Field("saveFileName", saveFileName);
+    v.Field("backupFileExtension", backupFileExtension);
+    v.Field("onStartNewGame", onStartNewGame);
+    v.Field("defaultSettings", defaultSettings);
+    v.Field("savedGameVersion", savedGameVersion);
+    v.Field("savedGameTime", savedGameTime);
+    v.Field("lastLogin", lastLogin);
+    v.Field("playerSettings", playerSettings);
+#ifdef QUELMIRE_HAS_INVENTORY
+    v.Field("playerInventory", playerInventory);
+#endif
+    v.Field("smeltingInput", smeltingInput);
+    v.Field("smeltingOutputCount", smeltingOutputCount);
+    v.Field("smeltingInputCount", smeltingInputCount);
+    v.Field("isSmelting", isSmelting);
+    v.Field("playerStats", playerStats);
+    std::vector<BoolVariable*> caves(unlockedCaves.begin(), unlockedCaves.end());
+    v.Field("unlockedCaves", caves);
+    if (v.Reading()) {
+        if (caves.size() > unlockedCaves.size()) v.Error("unlockedCaves", "lists more than 5 caves");
+        for (size_t i = 0; i < unlockedCaves.size(); ++i) unlockedCaves[i] = i < caves.size() ? caves[i] : nullptr;
+    }
+    v.Field("playerCoins", playerCoins);
+    v.Field("buyShopData", buyShopData);
+    v.Field("sellShopData", sellShopData);
+    v.Field("quests", quests);
+    v.Field("furthestFloors", furthestFloors);
+    v.Field("lastSmeltedTime", lastSmeltedTime);
+    v.Field("enemyKillCounts", enemyKillCounts);
+    v.Field("enemyUnlocks", enemyUnlocks);
+    v.Field("storyStates", storyStates);
+    v.Field("potions", potions);
+    v.Field("achievementDatabase", achievementDatabase);
+    v.Field("skillsDatabase", skillsDatabase);
+    v.Field("hasLoadedShaders", hasLoadedShaders);
+    v.Field("additionalDialogues", additionalDialogues);
+    v.Field("pinnedUnlockable", pinnedUnlockable);
+    v.Field("effectsDatabase", effectsDatabase);
+    v.Field("doneTutorialRoom", doneTutorialRoom);
+}
+
+QUELMIRE_REGISTER_ASSET(GameData)
+
+}  // namespace game

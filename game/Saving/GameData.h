@@ -1,0 +1,142 @@
+#pragma once
+// The save record: points at the shared assets that hold the player's
+// progress, writes them as one JSON document (with a backup of the previous
+// good file), reads it back, repairs it and merges it into those assets, and
+// starts new games. Loading never replaces a live asset.
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/Event.h"
+#include "game/Saving/DefaultSettings.h"
+#include "game/Saving/SaveRecord.h"
+#include "game/Saving/SavedCaves.h"
+#include "game/Saving/StoryStates.h"
+#include "game/Unlockables/PotionSO.h"
+#include "game/Unlockables/StatSO.h"
+
+namespace game {
+
+class AchievementDatabase;
+class BoolVariable;
+class DialogueSO;
+class EffectsDatabase;
+class GameEvent;
+class GameSettings;
+class IntVariable;
+class Inventory;
+class QuestSO;
+class ShopDataScriptableObject;
+class SkillsDatabase;
+class StringVariable;
+class TimeVariable;
+
+class GameData : public engine::DataAsset {
+    QUELMIRE_ASSET(GameData)
+public:
+    // --- configured, not saved ---
+    bool disableSaving = false;
+    std::string saveDirName = "Saves";
+    std::string saveFileName = "SaveData.json";
+    std::string backupFileExtension = ".bak";
+    GameEvent* onStartNewGame = nullptr;
+    DefaultSettings defaultSettings;
+
+    // --- saved, in file order ---
+    StringVariable* savedGameVersion = nullptr;
+    TimeVariable* savedGameTime = nullptr;
+    TimeVariable* lastLogin = nullptr;
+    GameSettings* playerSettings = nullptr;
+    Inventory* playerInventory = nullptr;
+    StringVariable* smeltingInput = nullptr;
+    IntVariable* smeltingOutputCount = nullptr;
+    IntVariable* smeltingInputCount = nullptr;
+    BoolVariable* isSmelting = nullptr;
+    std::map<StatSO::StatTypes, StatSO*> playerStats;
+    std::array<BoolVariable*, 5> unlockedCaves{};
+    IntVariable* playerCoins = nullptr;
+    ShopDataScriptableObject* buyShopData = nullptr;
+    ShopDataScriptableObject* sellShopData = nullptr;
+    std::vector<QuestSO*> quests;
+    std::map<LevelManager::CaveVariants, int> furthestFloors;
+    TimeVariable* lastSmeltedTime = nullptr;
+    std::vector<IntVariable*> enemyKillCounts;
+    std::vector<BoolVariable*> enemyUnlocks;
+    StoryStates storyStates;
+    std::map<PotionSO::PotionType, PotionSO*> potions;
+    AchievementDatabase* achievementDatabase = nullptr;
+    SkillsDatabase* skillsDatabase = nullptr;
+    BoolVariable* hasLoadedShaders = nullptr;
+    std::vector<DialogueSO*> additionalDialogues;
+    StatSO::StatTypes pinnedUnlockable = StatSO::StatTypes::None;
+    EffectsDatabase* effectsDatabase = nullptr;
+    BoolVariable* doneTutorialRoom = nullptr;
+
+    // Tells the player about their save (files kept aside, a failed save).
+    static inline engine::Event<const std::string&> OnPlayerNotice;
+    // The application's version text, stamped on every save.
+    static std::string& ApplicationVersion();
+
+    bool IsValidData() const { return isValidData; }
+    void SetIsValidData(bool value) { isValidData = value; }
+
+    // --- paths ---
+    std::string GetDataPath() const;
+    std::string GetSavePath() const;
+    std::string GetFullPath(const std::string& dataFileName) const;
+    std::string GetFullSavePath() const { return GetFullPath(saveFileName); }
+    std::string GetBackupPath() const { return GetFullSavePath() + backupFileExtension; }
+
+    bool IsCaveUnlocked(LevelManager::CaveVariants variant) const;
+
+    // Stamps and writes the live record. False when nothing was written.
+    bool SaveGame();
+    // Writes `data` to the save path: temp file, read back and verified, the
+    // previous good file becomes the backup, then the rename. False (and the
+    // old files untouched) on any failure.
+    bool SaveFile(GameData& data);
+    void LoadGame();
+    // Reads and checks the save file (rolling the backup in when allowed).
+    void LoadFile(std::optional<save::SaveRecord>& data, bool allowRestore);
+    // Parses a document without any check; throws save::SaveReadError.
+    save::SaveRecord LoadFromJson(const std::string& json) const;
+    void LoadFromJsonIntoAsset(const std::string& json);
+    bool AttemptBackupRollback(const std::string& fullPath);
+    void NewGame(bool callback = true);
+
+    // Repairs a loaded record (never the live one): fills every missing
+    // top-level part with a default, logging a warning for each.
+    void ValidateData(save::SaveRecord& checkData) const;
+    // Merges values into `data`'s live assets. `settingsAreDefaults` marks the
+    // settings as the default asset, whose copy skips three of them.
+    static void SetGameData(GameData& data, save::SaveRecord& values, const TutorialStatesValues& tutorialStates,
+                            bool settingsAreDefaults);
+    void CopyData(const GameData& copyData);
+    // The live values as a document record.
+    save::SaveRecord Snapshot() const;
+
+    // The text of the last save that was written and verified (for the cloud).
+    const std::string& LastVerifiedText() const { return lastVerifiedText; }
+
+    void TryMigrateMacSave() {}
+    std::string GetOldMacPath() const { return {}; }
+
+    void Describe(engine::FieldVisitor& v) override;
+
+private:
+    // Parses and checks a text; gives the reason when it is not a valid save.
+    std::optional<std::string> Unreadable(const std::string& text) const;
+    // Moves an unreadable file aside (".corrupt-<time>"); gives the new name.
+    std::string KeepAside(const std::string& path) const;
+    // Every live dictionary holds every configured key.
+    void FillLiveKeys();
+
+    bool isValidData = false;
+    std::string lastVerifiedText;
+};
+
+}  // namespace game
