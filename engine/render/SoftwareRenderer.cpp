@@ -12,6 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSet.h"
 #include "engine/render/Tilemap.h"
+#include "engine/render/UIRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -116,6 +119,9 @@ void SoftwareRenderer::RenderFrame(Surface& target, Camera* camera) {
     if (!camera) camera = Camera::main();
     if (camera) DrawWorld(target, *camera);
     else target.Clear({0, 0, 0, 255});
+    // The interface lays out on the frame it is drawn into.
+    if (Screen::width != target.width() || Screen::height != target.height()) Screen::SetSize(target.width(), target.height());
+    UIRenderer::Draw(target, BuildUIDrawList());
     for (auto& [n, overlay] : std::vector<std::pair<std::string, Overlay>>(Overlays())) overlay(target);
 }
 

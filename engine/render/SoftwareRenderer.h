@@ -1,8 +1,8 @@
 #pragma once
 // Draws one frame into a Surface: the world from above as the main camera
 // sees it (tile maps, meshes, sprites, particles, in sorting order, lit ones
-// tinted by the cave's "_LightMap"), then the overlays (the interface) on
-// top. The window backend shows the same surface, so screenshots headless
+// tinted by the cave's "_LightMap"), then the interface's widget tree, then
+// any overlays. The window backend shows the same surface, so screenshots headless
 // and on screen match.
 #include <functional>
 #include <string>

@@ -12,6 +12,9 @@
 #include "engine/render/SpriteSet.h"
 #include "engine/render/Tilemap.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -98,12 +101,32 @@ protected:
         sparks->transform()->SetPosition({6, 0, 6});
         sparks->Emit(1);
 
-        // Text and a half-transparent panel on top.
-        SoftwareRenderer::AddOverlay("test", [](Surface& s) {
-            const TextMask& m = Fonts::Render("Quelmire", 32, true);
-            s.BlitMask(m.alpha.data(), m.width, m.height, m.width, 20, 330, {255, 255, 255, 255});
-            s.FillRect({204, 195, 210, 205}, {0, 0, 255, 128});
-        });
+        // A panel of widgets on top: a half-transparent group, rich text, a
+        // mask clipping a larger child and a fill bar.
+        Screen::SetSize(400, 400);
+        auto* canvasGo = GameObject::Create("HUD");
+        canvasGo->AddComponent<Canvas>();
+        auto element = [&](const char* n, Vector2 centre, Vector2 size, Transform* parent = nullptr) {
+            GameObject* go = GameObject::Create(n, parent ? parent : canvasGo->transform());
+            auto* rt = RectTransform::Ensure(go);
+            rt->sizeDelta = size;
+            rt->SetAnchoredPosition(centre);
+            return go;
+        };
+        auto* panel = element("Panel", {7, 0}, {6, 10});
+        panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+        panel->AddComponent<Image>()->color = Color::blue();
+        auto* title = element("Title", {-90, -150}, {200, 50})->AddComponent<Text>();
+        title->text = "<b>Quel</b><color=#ff4040>mire</color> <sprite name=\"Coin\">";
+        title->fontSize = 32;
+        auto* maskGo = element("Mask", {150, -150}, {40, 40});
+        maskGo->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
+        maskGo->AddComponent<Mask>();
+        element("Inside", {0, 0}, {200, 200}, maskGo->transform())->AddComponent<Image>()->color = Color::green();
+        auto* bar = element("Bar", {-150, 150}, {100, 10})->AddComponent<Image>();
+        bar->type = Image::Type::Filled;
+        bar->fillMethod = Image::FillMethod::Horizontal;
+        bar->fillAmount = 0.25f;
         Step();
         renderer.RenderFrame(frame);
     }
@@ -144,12 +167,27 @@ TEST_F(ScreenshotTest, WorldLightAndOverlaysLandOnTheirPixels) {
     // Alpha-blended panel over the lit cell (128 grey under half blue).
     EXPECT_TRUE(Near(frame.GetPixel(206, 200), {64, 64, 191, 255})) << "panel blend";
 
-    // Text: the glyph area has bright strokes over the dark background.
-    int bright = 0;
-    for (int y = 330; y < 370; ++y)
-        for (int x = 20; x < 200; ++x) bright += frame.GetPixel(x, y).r > 200 ? 1 : 0;
-    EXPECT_GT(bright, 200) << "text strokes";
-    EXPECT_LT(bright, 180 * 40 / 2) << "text is strokes, not a filled box";
+    // Rich text: white bold strokes, then red ones, then the inline coin.
+    int white = 0, red = 0, gold = 0, lit = 0;
+    for (int y = 325; y < 375; ++y)
+        for (int x = 10; x < 210; ++x) {
+            Color32 p = frame.GetPixel(x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+            red += p.r > 200 && p.g < 110 && p.b < 110;
+            gold += p.r > 200 && p.g > 140 && p.b < 90;
+            lit += p.r > 30 || p.g > 30 || p.b > 30;
+        }
+    EXPECT_GT(white, 150) << "bold glyph strokes";
+    EXPECT_GT(red, 150) << "coloured run";
+    EXPECT_GT(gold, 50) << "inline sprite";
+    EXPECT_LT(lit, 200 * 50 / 2) << "text is strokes, not a filled box";
+
+    // The mask clips its larger child to the mask's own rectangle.
+    EXPECT_TRUE(Near(frame.GetPixel(350, 350), {0, 255, 0, 255})) << "inside the mask";
+    EXPECT_TRUE(Near(frame.GetPixel(375, 350), {0, 0, 0, 255})) << "clipped away";
+    // A quarter-full bar fills its left quarter.
+    EXPECT_TRUE(Near(frame.GetPixel(10, 50), {255, 255, 255, 255})) << "filled part";
+    EXPECT_TRUE(Near(frame.GetPixel(40, 50), {0, 0, 0, 255})) << "empty part";
 }
 
 TEST_F(ScreenshotTest, LightMapPlaceholderAndMissingMapLeaveColoursAlone) {

@@ -1,0 +1,23 @@
+#pragma once
+// Draws the interface's draw list into a surface: images (plain, sprites,
+// horizontal/vertical/radial fills), canvas-group alpha (already in each
+// item's colour), mask clipping, and rich text through the fonts: bold,
+// italic, colour and size runs, inline sprites, word wrap and the nine
+// alignments.
+#include <vector>
+
+#include "engine/render/Surface.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine {
+
+class UIRenderer {
+public:
+    static void Draw(Surface& target, const std::vector<UIDrawItem>& items);
+    static void DrawItem(Surface& target, const UIDrawItem& item);
+
+    // Pixel rectangle (top-left origin) of a screen rectangle (y up).
+    static IntRect ToPixels(const Rect& screen, int surfaceHeight);
+};
+
+}  // namespace engine
