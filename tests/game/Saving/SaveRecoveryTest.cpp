@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "SaveFixture.h"
+
+using namespace save_test;
+using engine::Files;
+using engine::LogLevel;
+
+namespace {
+
+enum class FileState { Missing, Valid, Damaged, Truncated };
+const char* Name(FileState s) {
+    switch (s) {
+        case FileState::Missing: return "missing";
+        case FileState::Valid: return "valid";
+        case FileState::Damaged: return "damaged";
+        case FileState::Truncated: return "truncated";
+    }
+    return "?";
+}
+
+class SaveRecoveryTest : public SaveFixture {
+protected:
+    // Two distinct good saves: the save holds 250 coins, the backup 100.
+    std::string saveText, backupText;
+    void SetUp() override {
+        saveText = game::save::WriteDocument(g->Snapshot());
+        g->playerCoins->value = 100;
+        backupText = game::save::WriteDocument(g->Snapshot());
+        g->playerCoins->value = 777;  // what the running game held before the load
+    }
+    std::string Content(FileState s, const std::string& good) {
+        switch (s) {
+            case FileState::Valid: return good;
+            case FileState::Damaged: return "\x01\x02 this is not a save \xff" + std::string(&good == &saveText ? "s" : "b");
+            case FileState::Truncated: return good.substr(0, good.size() * 2 / 3);
+            case FileState::Missing: break;
+        }
+        return {};
+    }
+    // Every file in the save folder whose bytes equal `text`.
+    int FilesHolding(const std::string& text) {
+        int n = 0;
+        for (auto& f : SaveFolder())
+            if (ReadFile(Files::Join(g->GetSavePath(), f)) == text) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveRecoveryTest, EveryCombinationOfSaveAndBackupKeepsAllGoodData) {
+    const FileState all[] = {FileState::Missing, FileState::Valid, FileState::Damaged, FileState::Truncated};
+    for (FileState save : all) {
+        for (FileState backup : all) {
+            SCOPED_TRACE(std::string("save ") + Name(save) + ", backup " + Name(backup));
+            std::filesystem::remove_all(g->GetSavePath());
+            log().Clear();
+            std::vector<std::string> notices;
+            auto sub = GameData::OnPlayerNotice.Subscribe([&](const std::string& m) { notices.push_back(m); });
+            std::string s = Content(save, saveText), b = Content(backup, backupText);
+            if (save != FileState::Missing) WriteSave(s);
+            if (backup != FileState::Missing) WriteBackup(b);
+            g->playerCoins->value = 777;
+
+            g->LoadGame();
+
+            const bool saveGood = save == FileState::Valid, backupGood = backup == FileState::Valid;
+            int expectedCoins = saveGood ? 250 : backupGood ? 100 : 0;
+            EXPECT_EQ(g->playerCoins->Value(), expectedCoins);
+            EXPECT_TRUE(g->IsValidData());
+            // No good file is lost, and every unreadable one is still on disk.
+            if (saveGood) { EXPECT_GE(FilesHolding(saveText), 1); }
+            if (backupGood) { EXPECT_GE(FilesHolding(backupText), 1); }
+            if (save == FileState::Damaged || save == FileState::Truncated) { EXPECT_EQ(FilesHolding(s), 1); }
+            if (backup == FileState::Damaged || backup == FileState::Truncated) { EXPECT_EQ(FilesHolding(b), 1); }
+
+            if (saveGood) {
+                EXPECT_EQ(log().Count(LogLevel::Warning), 0u) << log().Dump();
+                EXPECT_EQ(ReadFile(SavePath()), saveText);
+                continue;
+            }
+            if (save == FileState::Missing && backup == FileState::Missing) {
+                EXPECT_EQ(log().Count(LogLevel::Warning), 1u) << log().Dump();
+                EXPECT_TRUE(log().Contains(LogLevel::Warning, "No save data found, starting new game"));
+                EXPECT_TRUE(SaveFolder().empty());  // nothing is written until the next save
+                continue;
+            }
+            EXPECT_TRUE(log().Contains(LogLevel::Warning, "Error with save file, attempting to roll backup "));
+            if (save == FileState::Missing) { EXPECT_TRUE(log().Contains(LogLevel::Warning, "Could not find file")); }
+            if (backupGood) {
+                EXPECT_TRUE(log().Contains(LogLevel::Warning, "Rolled back to previous backup")) << log().Dump();
+                EXPECT_EQ(ReadFile(SavePath()), backupText);
+                EXPECT_EQ(ReadFile(BackupPath()), backupText);
+                EXPECT_FALSE(log().Contains("No save data found"));
+                EXPECT_TRUE(notices.empty());
+            } else {
+                if (backup == FileState::Missing) { EXPECT_TRUE(log().Contains(LogLevel::Error, "No backup file was found")); }
+                else { EXPECT_TRUE(log().Contains(LogLevel::Error, "Backup file could not be read either")); }
+                EXPECT_TRUE(log().Contains(LogLevel::Warning, "No save data found, starting new game"));
+                EXPECT_FALSE(Files::Exists(SavePath()));
+                EXPECT_FALSE(Files::Exists(BackupPath()));
+                ASSERT_EQ(notices.size(), 1u);
+                EXPECT_NE(notices[0].find(".corrupt-"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST_F(SaveRecoveryTest, NextSaveAfterRecoveryWritesBothFilesAgain) {
+    WriteSave("garbage");
+    WriteBackup("garbage too");
+    g->LoadGame();
+    ASSERT_EQ(g->playerCoins->Value(), 0);
+    g->playerCoins->SetValue(42);
+    ASSERT_TRUE(g->SaveGame());
+    g->playerCoins->SetValue(0);
+    g->LoadGame();
+    EXPECT_EQ(g->playerCoins->Value(), 42);
+    EXPECT_TRUE(Files::Exists(BackupPath()));
+    EXPECT_EQ(SaveFolder().size(), 4u);  // save, backup and the two kept-aside files
+}
+
+TEST_F(SaveRecoveryTest, RecordMarkedInvalidCountsAsDamaged) {
+    std::string invalid = saveText;
+    invalid.replace(invalid.find("\"isValidData\": true"), 19, "\"isValidData\": false");
+    WriteSave(invalid);
+    WriteBackup(backupText);
+    g->LoadGame();
+    EXPECT_TRUE(log().Contains(LogLevel::Info, "no data"));
+    EXPECT_TRUE(log().Contains("Data could not be loaded"));
+    EXPECT_EQ(g->playerCoins->Value(), 100);
+}
+
+// A crash (power cut) at each step of a save: the next start finds the last
+// good progress, old or new, never a torn file.
+TEST_F(SaveRecoveryTest, CrashAtEachSaveStepLeavesLastGoodProgress) {
+    struct Case {
+        const char* name;
+        std::string target;  // "save" or "backup"
+        Files::Step step;
+        int expectedCoins;
+    } cases[] = {
+        {"while writing the temp file", "save", Files::Step::WriteTemp, 100},
+        {"after the temp write, refreshing the backup", "backup", Files::Step::OpenTemp, 100},
+        {"before the backup's rename", "backup", Files::Step::Rename, 100},
+        {"before the save's rename", "save", Files::Step::Rename, 100},
+        {"after the save's rename", "save", Files::Step::SyncFolder, 250},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(g->GetSavePath());
+        Files::Reset();
+        g->playerCoins->SetValue(100);
+        ASSERT_TRUE(g->SaveGame());
+        ASSERT_TRUE(g->SaveGame());  // a backup exists as well
+        g->playerCoins->SetValue(250);
+        std::string target = c.target == "save" ? SavePath() : BackupPath();
+        Files::SetFaultHook([&](Files::Step s, const std::string& t) {
+            return s == c.step && t == target ? Files::Fault::Crash : Files::Fault::None;
+        });
+        EXPECT_THROW(g->SaveGame(), engine::SimulatedCrash);
+        Files::Reset();
+        g->playerCoins->SetValue(-1);  // the process died; a new one loads
+        g->LoadGame();
+        EXPECT_EQ(g->playerCoins->Value(), c.expectedCoins);
+        EXPECT_FALSE(log().Contains("No save data found"));
+    }
+}
+
+TEST_F(SaveRecoveryTest, FullDiskIsReportedAndOldFilesStay) {
+    ASSERT_TRUE(g->SaveGame());
+    ASSERT_TRUE(g->SaveGame());
+    std::string before = ReadFile(SavePath()), beforeBackup = ReadFile(BackupPath());
+    std::vector<std::string> notices;
+    auto sub = GameData::OnPlayerNotice.Subscribe([&](const std::string& m) { notices.push_back(m); });
+    log().Clear();
+    for (auto step : {Files::Step::OpenTemp, Files::Step::WriteTemp, Files::Step::SyncTemp, Files::Step::Rename}) {
+        Files::SetFaultHook([step](Files::Step s, const std::string&) { return s == step ? Files::Fault::Fail : Files::Fault::None; });
+        g->playerCoins->SetValue(999);
+        EXPECT_FALSE(g->SaveGame());
+        EXPECT_EQ(ReadFile(SavePath()), before);
+        EXPECT_EQ(ReadFile(BackupPath()), beforeBackup);
+    }
+    Files::Reset();
+    EXPECT_FALSE(log().Contains(LogLevel::Info, "Data saved"));
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Error occured when trying to save data to file: " + SavePath() + "\n"));
+    EXPECT_EQ(notices.size(), 4u);
+    EXPECT_NE(notices[0].find("No space left on device"), std::string::npos);
+    EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"SaveData.json", "SaveData.json.bak"}));
+}
+
+TEST_F(SaveRecoveryTest, UnverifiableSaveIsAFailureAndKeepsBothFiles) {
+    ASSERT_TRUE(g->SaveGame());
+    ASSERT_TRUE(g->SaveGame());
+    std::string before = ReadFile(SavePath());
+    log().Clear();
+    g->SetIsValidData(false);
+    EXPECT_FALSE(g->SaveGame());
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Save file couldn't be backed up"));
+    EXPECT_FALSE(log().Contains("Data saved"));
+    EXPECT_EQ(ReadFile(SavePath()), before);
+    EXPECT_EQ(SaveFolder().size(), 2u);
+}
+
+TEST_F(SaveRecoveryTest, SavesBackUpThePreviousGoodFile) {
+    ASSERT_TRUE(g->SaveGame());  // first save of an install: folder, save and backup
+    EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"SaveData.json", "SaveData.json.bak"}));
+    std::string first = ReadFile(SavePath());
+    g->playerCoins->SetValue(300);
+    ASSERT_TRUE(g->SaveGame());
+    EXPECT_EQ(ReadFile(BackupPath()), first);
+    EXPECT_NE(ReadFile(SavePath()), first);
+    EXPECT_TRUE(log().Contains(LogLevel::Info, "Data saved"));
+}
+
+TEST_F(SaveRecoveryTest, SwitchesAndTutorialGateKeepFilesUntouched) {
+    g->storyStates.hasSeenTutorial->value = true;
+    g->storyStates.hasFinishedIntro->value = false;
+    EXPECT_FALSE(g->SaveGame());
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "Game not saved, tutorial not completed"));
+    g->storyStates.hasFinishedIntro->value = true;
+    g->disableSaving = true;
+    EXPECT_FALSE(g->SaveGame());
+    WriteSave(saveText);
+    g->playerCoins->value = 5;
+    g->LoadGame();
+    EXPECT_EQ(g->playerCoins->Value(), 5);
+    EXPECT_TRUE(SaveFolder() == std::vector<std::string>{"SaveData.json"});
+}
