@@ -1,6 +1,7 @@
 #include "engine/render/SpriteSet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -391,7 +392,18 @@ const Bitmap& SpriteSet::Get(const std::string& name, int width, int height) {
     auto& st = St();
     width = std::clamp(width, 1, 2048);
     height = std::clamp(height, 1, 2048);
-    std::string key = name + "@" + std::to_string(width) + "x" + std::to_string(height);
+    // Looked up for every tile of every frame: build the key without churn.
+    static thread_local std::string key;
+    key.assign(name);
+    key += '@';
+    char digits[24];
+    auto [e1, ec1] = std::to_chars(digits, digits + sizeof digits, width);
+    key.append(digits, e1);
+    key += 'x';
+    auto [e2, ec2] = std::to_chars(digits, digits + sizeof digits, height);
+    key.append(digits, e2);
+    (void)ec1;
+    (void)ec2;
     if (auto it = st.cache.find(key); it != st.cache.end()) return it->second;
     SpriteStyle style;
     if (!Lookup(name, style)) {
@@ -406,7 +418,7 @@ const Bitmap& SpriteSet::Get(const std::string& name, int width, int height) {
     }
     Bitmap b = Rasterize(style, width, height);
     st.cacheBytes += b.pixels.size() * sizeof(Color32);
-    return st.cache.emplace(std::move(key), std::move(b)).first->second;
+    return st.cache.emplace(key, std::move(b)).first->second;
 }
 
 void SpriteSet::Reset() { St() = State{}; }

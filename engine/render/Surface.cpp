@@ -77,28 +77,58 @@ void Surface::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, boo
     IntRect r = dst.Intersect(Clip());
     if (r.Empty()) return;
     int dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
-    // 16.16 fixed-point steps through the source.
+    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    enum class Mode { Copy, Blend, Multiply, TintBlend };
+    Mode mode = plain ? (bmp.opaque ? Mode::Copy : Mode::Blend) : (bmp.opaque && tint.a == 255 ? Mode::Multiply : Mode::TintBlend);
+    // Cached sprites are rasterised at the drawn size: no stepping needed.
+    bool unscaled = bmp.width == dw && bmp.height == dh && !flipX;
+    // 16.16 fixed-point steps through the source otherwise.
     int64_t stepX = (static_cast<int64_t>(bmp.width) << 16) / dw;
     int64_t stepY = (static_cast<int64_t>(bmp.height) << 16) / dh;
-    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    static thread_local std::vector<int> columns;
+    if (!unscaled) {
+        columns.resize(static_cast<size_t>(r.x1 - r.x0));
+        int64_t fx = static_cast<int64_t>(r.x0 - dst.x0) * stepX + (stepX >> 1);
+        for (int x = r.x0; x < r.x1; ++x, fx += stepX) {
+            int sx = std::min(static_cast<int>(fx >> 16), bmp.width - 1);
+            columns[static_cast<size_t>(x - r.x0)] = flipX ? bmp.width - 1 - sx : sx;
+        }
+    }
+    const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    const int n = r.x1 - r.x0;
     for (int y = r.y0; y < r.y1; ++y) {
-        int sy = static_cast<int>(((static_cast<int64_t>(y - dst.y0) * stepY) + (stepY >> 1)) >> 16);
+        int sy = unscaled ? y - dst.y0 : static_cast<int>(((static_cast<int64_t>(y - dst.y0) * stepY) + (stepY >> 1)) >> 16);
         if (sy >= bmp.height) sy = bmp.height - 1;
         if (flipY) sy = bmp.height - 1 - sy;
         const Color32* src = bmp.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(bmp.width);
-        Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        int64_t fx = static_cast<int64_t>(r.x0 - dst.x0) * stepX + (stepX >> 1);
-        for (int x = r.x0; x < r.x1; ++x, fx += stepX) {
-            int sx = static_cast<int>(fx >> 16);
-            if (sx >= bmp.width) sx = bmp.width - 1;
-            if (flipX) sx = bmp.width - 1 - sx;
-            Color32 s = src[sx];
-            if (plain) {
-                if (bmp.opaque) row[x] = s;
-                else BlendOver(row[x], s.r, s.g, s.b, s.a);
-            } else {
-                BlendOver(row[x], Mul255(s.r, tint.r), Mul255(s.g, tint.g), Mul255(s.b, tint.b), Mul255(s.a, tint.a));
-            }
+        Color32* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) + r.x0;
+        const Color32* in = src + (r.x0 - dst.x0);
+        auto at = [&](int i) -> const Color32& { return unscaled ? in[i] : src[columns[static_cast<size_t>(i)]]; };
+        switch (mode) {
+            case Mode::Copy:
+                if (unscaled) std::copy(in, in + n, out);
+                else for (int i = 0; i < n; ++i) out[i] = at(i);
+                break;
+            case Mode::Blend:
+                for (int i = 0; i < n; ++i) {
+                    const Color32& c = at(i);
+                    BlendOver(out[i], c.r, c.g, c.b, c.a);
+                }
+                break;
+            case Mode::Multiply:
+                // Lit tiles: a straight multiply, nothing to blend.
+                for (int i = 0; i < n; ++i) {
+                    const Color32& c = at(i);
+                    out[i] = {static_cast<uint8_t>(Mul255(c.r, tr)), static_cast<uint8_t>(Mul255(c.g, tg)),
+                              static_cast<uint8_t>(Mul255(c.b, tb)), 255};
+                }
+                break;
+            case Mode::TintBlend:
+                for (int i = 0; i < n; ++i) {
+                    const Color32& c = at(i);
+                    BlendOver(out[i], Mul255(c.r, tr), Mul255(c.g, tg), Mul255(c.b, tb), Mul255(c.a, ta));
+                }
+                break;
         }
     }
 }
