@@ -6,6 +6,8 @@
 #include "engine/core/StaticReset.h"
 #include "engine/scene/GameObject.h"
 #include "game/Audio/AudioVolumeSettings.h"
+#include "game/Saving/GameData.h"
+#include "game/Settings/GameSettings.h"
 
 namespace game {
 
@@ -84,7 +86,10 @@ void AudioManager::Awake() {
 void AudioManager::OnEnable() {
     if (isDuplicate) return;
     enabledSubscriptions += engine::World::Get().activeSceneChanged.Subscribe(
-        [this](engine::Scene, engine::Scene next) { PlayAmbience(next); });
+        [this](engine::Scene, engine::Scene next) {
+            ApplySavedVolumes();
+            PlayAmbience(next);
+        });
     enabledSubscriptions += AudioVolumeSettings::OnApplied().Subscribe([] { ApplySavedVolumes(); });
 }
 
@@ -99,9 +104,13 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::ApplySavedVolumes() {
-    auto& source = AudioVolumeSettings::Source();
-    if (!source) return;
-    std::optional<AudioVolumes> v = source();
+    std::optional<AudioVolumes> v;
+    if (auto& source = AudioVolumeSettings::Source()) {
+        v = source();
+    } else if (auto* m = Instance(); m && m->gameData && m->gameData->playerSettings) {
+        const GameSettings& s = *m->gameData->playerSettings;
+        v = AudioVolumes{s.masterVolume, s.musicVolume, s.sfxVolume};
+    }
     if (!v) return;
     AdjustBusVolume(VolumeType::Master, v->masterVolume);
     AdjustBusVolume(VolumeType::SFX, v->sfxVolume);

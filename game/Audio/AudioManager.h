@@ -21,6 +21,8 @@
 
 namespace game {
 
+class GameData;
+
 class AudioManager : public engine::Behaviour {
 public:
     enum class VolumeType { Master = 0, Music = 1, Ambience = 2, SFX = 3 };
@@ -32,6 +34,9 @@ public:
     std::vector<AudioLibrarySO*> audioLibraries;
     // Scene name to its ambience.
     std::map<std::string, AudioEventSO*> sceneAmbience;
+    // The live save record, read for the volumes (unless AudioVolumeSettings
+    // has a source).
+    GameData* gameData = nullptr;
 
     // Every live instance made by CreateInstance and emitter made by
     // InitialiseEventEmitter; released and removed ones are dropped.
@@ -66,7 +71,8 @@ public:
     // The bus of `type` gets 2 x value (settings run 0..1, buses 0..2).
     static void AdjustBusVolume(VolumeType type, float value);
     // Applies the player's volumes: Master, SFX and Ambience (both from the
-    // effects setting) and Music. Runs at start and on every settings apply.
+    // effects setting) and Music. Runs at start, on every settings apply and
+    // on every scene change (a save loaded meanwhile reaches the buses).
     static void ApplySavedVolumes();
 
     static constexpr const char* MasterBusPath = "bus:/";

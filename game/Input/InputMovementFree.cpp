@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/StaticReset.h"
 #include "engine/render/Camera.h"
+#include "game/Settings/GameSettings.h"
 
 namespace game {
 
@@ -20,14 +20,8 @@ engine::Vector2 Normalised(engine::Vector2 v) {
 }
 }  // namespace
 
-std::function<MovementInputSettings()>& InputMovementFree::SettingsSource() {
-    static std::function<MovementInputSettings()> source;
-    return source;
-}
-
 engine::OnScreenJoystick* InputMovementFree::GetJoystick() const {
-    auto& source = SettingsSource();
-    bool dynamic = source && source().dynamicJoystick;
+    bool dynamic = gameSettings && gameSettings->dynamicJoystick;
     return dynamic ? dynamicJoystick : floatingJoystick;
 }
 
@@ -43,8 +37,7 @@ engine::Vector3 InputMovementFree::GetFrameInput(bool rotated) {
     if (dir.sqrMagnitude() < kZero) dir = moveInput ? engine::Vector2{moveInput->value.x, moveInput->value.y} : engine::Vector2{};
     frameInput = dir;
     if (frameInput.sqrMagnitude() < kZero) return {};
-    auto& source = SettingsSource();
-    if (source && source().alwaysMaxSpeed) frameInput = Normalised(frameInput);
+    if (gameSettings && gameSettings->alwaysMaxSpeed) frameInput = Normalised(frameInput);
     if (rotated) {
         engine::Vector3 forward{0, 0, 1}, right{1, 0, 0};  // world axes unless a camera says otherwise
         if (engine::Transform* cam = cameraHandle.Get()) {
@@ -63,7 +56,5 @@ engine::Vector3 InputMovementFree::GetFrameInput(bool rotated) {
     }
     return Normalised(engine::Vector3{frameInput.x, frameInput.y, 0});
 }
-
-QUELMIRE_STATIC_RESET(InputMovementFree) { InputMovementFree::SettingsSource() = nullptr; }
 
 }  // namespace game

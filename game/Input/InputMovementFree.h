@@ -13,16 +13,12 @@
 
 namespace game {
 
-struct MovementInputSettings {
-    bool dynamicJoystick = false;
-    bool alwaysMaxSpeed = false;
-};
+class GameSettings;
 
 class InputMovementFree : public engine::Behaviour {
 public:
-    // The live settings; the settings layer sets the source. Unset: defaults.
-    static std::function<MovementInputSettings()>& SettingsSource();
-
+    // Read for dynamicJoystick and alwaysMaxSpeed; unset: both off.
+    GameSettings* gameSettings = nullptr;
     engine::OnScreenJoystick* floatingJoystick = nullptr;
     engine::OnScreenJoystick* dynamicJoystick = nullptr;
     // Taken from the main camera before the first frame when not set.

@@ -62,12 +62,13 @@ TEST_F(AudioManagerTest, StartAppliesVolumesAndEverySettingsApplyAppliesThemAgai
 
     // A save load changes the settings; the next apply must reach the buses.
     volumes = {0.0f, 1.0f, 0.5f};
+    size_t musicSets = rec().Count("busVolume", "bus:/Music");
     game::AudioVolumeSettings::OnApplied().Invoke();
     EXPECT_FLOAT_EQ(BusVolume("bus:/"), 0.0f);
     EXPECT_FLOAT_EQ(BusVolume("bus:/Music"), 2.0f);
     EXPECT_FLOAT_EQ(BusVolume("bus:/SFX"), 1.0f);
     EXPECT_FLOAT_EQ(BusVolume("bus:/Ambience"), 1.0f);
-    EXPECT_EQ(rec().Count("busVolume", "bus:/Music"), 2u);
+    EXPECT_EQ(rec().Count("busVolume", "bus:/Music"), musicSets + 1);
 
     // A slider moves only its own bus.
     auto* slider = GameObject::Create("Slider")->AddComponent<game::VolumeSlider>();
@@ -205,6 +206,36 @@ TEST_F(AudioManagerTest, AmbienceParameterModifierSetsGlobalOrAmbienceParameter)
     EXPECT_FLOAT_EQ(AudioManager::AmbienceEventInstance().getParameterByName("wind"), 0.25f);
     local->TriggerReset();
     EXPECT_FLOAT_EQ(AudioManager::AmbienceEventInstance().getParameterByName("wind"), 0.75f);
+}
+
+}  // namespace
+
+#include "game/Saving/GameData.h"
+#include "game/Settings/GameSettings.h"
+
+namespace {
+
+class AudioManagerSaveTest : public testing_support::TestWorld {};
+
+TEST_F(AudioManagerSaveTest, VolumesComeFromTheLiveRecordAndFollowALoadAtTheNextScene) {
+    auto& reg = AssetRegistry::Get();
+    auto* settings = reg.Create<game::GameSettings>("PlayerSettings");
+    auto* data = reg.Create<game::GameData>("LiveRecord");
+    data->playerSettings = settings;
+    settings->masterVolume = 0.5f;
+    settings->musicVolume = 0.0f;
+    settings->sfxVolume = 1.0f;
+    world().RegisterScene("Boot", [&] { GameObject::Create("Audio")->AddComponent<AudioManager>()->gameData = data; });
+    world().RegisterScene("Title", [] {});
+    world().LoadSceneNow("Boot");
+    Step();
+    EXPECT_FLOAT_EQ(AudioEngine::GetBus("bus:/").getVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioEngine::GetBus("bus:/Music").getVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(AudioEngine::GetBus("bus:/Ambience").getVolume(), 2.0f);
+    // The save is loaded after start; the next scene brings its volumes in.
+    settings->musicVolume = 0.75f;
+    world().LoadSceneNow("Title");
+    EXPECT_FLOAT_EQ(AudioEngine::GetBus("bus:/Music").getVolume(), 1.5f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/Input/InputMovementFree.h"
 #include "game/Input/InputPressed.h"
 #include "game/Input/InputTrigger.h"
+#include "game/Settings/GameSettings.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -276,7 +277,8 @@ TEST_F(InputManagerTest, MovementUsesJoystickFirstAndTheCameraOrWorldAxes) {
     Vector3 w = mover->GetFrameInput(true);
     EXPECT_NEAR(w.x, 0, 1e-5f);
     EXPECT_NEAR(w.z, -0.5f, 1e-5f);
-    game::InputMovementFree::SettingsSource() = [] { return game::MovementInputSettings{false, true}; };
+    mover->gameSettings = AssetRegistry::Get().Create<game::GameSettings>("TestSettings");
+    mover->gameSettings->alwaysMaxSpeed = true;
     EXPECT_NEAR(mover->GetFrameInput(true).z, -1.0f, 1e-5f);
     // Straight down: no ground forward, so the world axes again.
     cam->transform()->SetEulerAngles({90, 0, 0});
