@@ -133,3 +133,12 @@ void BM_OverlapSphereExplosion(benchmark::State& state) {
 BENCHMARK(BM_OverlapSphereExplosion);
 
 }  // namespace
+
+namespace {
+// The snapshot refresh a busy floor pays at each frame phase that queries.
+void BM_SyncBusyFloor(benchmark::State& state) {
+    BenchCave cave;
+    for (auto _ : state) Physics::SyncTransforms();
+}
+BENCHMARK(BM_SyncBusyFloor)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -22,7 +23,16 @@ bool NavMeshAgent::Place(Vector3 near, float reach) {
     return true;
 }
 
+NavMeshAgent::~NavMeshAgent() { Unlist(); }
+
+void NavMeshAgent::Unlist() {
+    auto& list = NavMeshData::Get().agents;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 void NavMeshAgent::OnEnable() {
+    Unlist();
+    NavMeshData::Get().agents.push_back(this);
     Vector3 at = transform()->position() - Vector3{0, baseOffset, 0};
     if (!Place(at, std::max(1.0f, height))) {
         onMesh = false;
@@ -31,7 +41,10 @@ void NavMeshAgent::OnEnable() {
     velocity = {};
 }
 
-void NavMeshAgent::OnDisable() { velocity = {}; }
+void NavMeshAgent::OnDisable() {
+    velocity = {};
+    Unlist();
+}
 
 bool NavMeshAgent::Warp(Vector3 target) {
     ResetPath();
@@ -119,6 +132,20 @@ void NavMeshAgent::Update() {
         }
     }
     Vector3 next = position + step;
+    // Avoidance: give way to agents of a more important (lower) priority,
+    // share the way with equals; at most a little per frame.
+    Vector3 push;
+    for (NavMeshAgent* o : NavMeshData::Get().agents) {
+        if (o == this || !o->onMesh || o->avoidancePriority < 0) continue;
+        float weight = o->avoidancePriority < avoidancePriority ? 1.0f : (o->avoidancePriority == avoidancePriority ? 0.5f : 0.0f);
+        if (weight == 0) continue;
+        Vector3 d = Flat(next - o->position);
+        float dist = d.magnitude(), reach = radius + o->radius;
+        if (dist >= reach || dist < 1e-4f) continue;
+        push += d / dist * ((reach - dist) * weight);
+    }
+    float maxPush = std::max(speed, 1.0f) * dt;
+    next += Vector3::ClampMagnitude(push, maxPush);
     Vector2Int c = NavMesh::WorldToCell(next);
     if (!NavMesh::IsWalkable(c.x, c.y, agentTypeID)) {
         NavMeshHit hit;

@@ -13,6 +13,7 @@ namespace engine {
 
 class NavMeshAgent : public Behaviour {
 public:
+    ~NavMeshAgent() override;
     int agentTypeID = NavAgentTypes::EnemyWalk;
     float speed = 3.5f;
     float angularSpeed = 120;  // degrees per second
@@ -22,6 +23,7 @@ public:
     float radius = 0.5f;
     float height = 2;
     float baseOffset = 0;
+    // Lower is more important: an agent gives way to lower numbers.
     int avoidancePriority = 50;
     int obstacleAvoidanceType = 4;
     bool updatePosition = true;
@@ -50,7 +52,9 @@ public:
     void Update() override;
 
 private:
+    friend class NavMeshData;
     bool Place(Vector3 near, float reach);
+    void Unlist();
     void Repath();
 
     Vector3 position;

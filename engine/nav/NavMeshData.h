@@ -11,6 +11,7 @@
 namespace engine {
 
 class NavMeshModifier;
+class NavMeshAgent;
 
 // Lands background rebuilds at the start of each frame.
 class NavSystem : public WorldSystem {
@@ -35,6 +36,7 @@ public:
     std::vector<uint8_t> dirtyFlag[NavAgentTypes::Count];
     LayerMask surfaceMask[NavAgentTypes::Count] = {LayerMask(-1), LayerMask(-1)};
     std::vector<NavMeshModifier*> modifiers;
+    std::vector<NavMeshAgent*> agents;  // enabled agents, for avoidance
     uint32_t generation = 0;
     uint32_t version = 0;
     struct Job {

@@ -392,12 +392,30 @@ void PhysicsScene::Step(float dt) {
         Vector3 done = SlideMove(p, motion, body, rb->gameObject(), rb, contacts);
         t->SetPosition(t->position() + done);
         moved = true;
+        std::vector<int64_t> touching;
+        std::vector<Collision> began;
+        Vector3 before = rb->velocity;
         for (auto& c : contacts) {
             float into = Vector3::Dot(rb->velocity, c.normal);
             if (into < 0) rb->velocity -= c.normal * into;
-            Collision col{c.collider, c.point, c.normal, rb->velocity};
+            // Bare cells count as one static body, the cave.
+            int64_t key = c.collider ? c.collider->GetInstanceID() : -1;
+            if (std::find(touching.begin(), touching.end(), key) != touching.end()) continue;
+            touching.push_back(key);
+            if (std::find(rb->touching.begin(), rb->touching.end(), key) == rb->touching.end())
+                began.push_back({c.collider, c.point, c.normal, before});
+        }
+        rb->touching = std::move(touching);
+        // Only contacts that began this step are reported, to both sides.
+        Handle<Rigidbody> self(rb);
+        for (auto& col : began) {
+            Handle<Collider> other(col.collider);
             for (Behaviour* b : rb->gameObject()->GetComponents<Behaviour>())
-                if (b->isActiveAndEnabled()) b->OnCollisionEnter(col);
+                if (self && b->isActiveAndEnabled()) b->OnCollisionEnter(col);
+            if (!other || !self) continue;
+            Collision back{body, col.point, -col.normal, -before};
+            for (Behaviour* b : other->gameObject()->GetComponents<Behaviour>())
+                if (b->isActiveAndEnabled()) b->OnCollisionEnter(back);
         }
         dirty = true;
     }

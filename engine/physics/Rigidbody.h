@@ -3,6 +3,9 @@
 // (moved each fixed step by its velocity, damped, sliding along solids). The
 // world is seen from above, so bodies move in the x-z plane; gravity is off
 // unless `useGravity` is set.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Vector.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/Behaviour.h"
@@ -15,7 +18,7 @@ struct Collision {
     Collider* collider = nullptr;   // the other collider (null for a bare grid cell)
     Vector3 point;
     Vector3 normal;
-    Vector3 relativeVelocity;
+    Vector3 relativeVelocity;  // the body's velocity before the contact (reversed for the other side)
 };
 
 class Rigidbody : public Behaviour {
@@ -43,6 +46,7 @@ public:
 private:
     friend class PhysicsScene;
     Vector3 pendingAcceleration;  // from Force/Acceleration, applied at the next step
+    std::vector<int64_t> touching;  // contacts of the last step that moved
     bool registered = false;
 };
 

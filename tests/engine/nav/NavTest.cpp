@@ -300,4 +300,16 @@ TEST_F(AgentTest, WarpPlacesTheAgentWithoutAPathAndNoMovementAtTimeScaleZero) {
     EXPECT_EQ(Pos(), before);
 }
 
+TEST_F(AgentTest, AgentGivesWayToAMoreImportantOne) {
+    auto* go = GameObject::Create("Guard");
+    go->transform()->SetPosition({5, 0, 1});
+    auto* guard = go->AddComponent<NavMeshAgent>();
+    guard->avoidancePriority = 10;
+    agent->stoppingDistance = 0;
+    agent->SetDestination({5, 0, 1});  // right onto the guard
+    StepSeconds(4);
+    EXPECT_EQ(go->transform()->position(), (Vector3{5, 0, 1}));
+    EXPECT_GE(Vector3::Distance(Pos(), {5, 0, 1}), agent->radius + guard->radius - 0.05f);
+}
+
 }  // namespace

@@ -141,6 +141,11 @@ struct HitRecorder : Behaviour {
     void OnControllerColliderHit(const ControllerColliderHit& h) override { hits.push_back(h); }
 };
 
+struct CollisionCounter : Behaviour {
+    int count = 0;
+    void OnCollisionEnter(const Collision&) override { ++count; }
+};
+
 class ControllerTest : public testing_support::TestWorld {
 protected:
     int w = 0, h = 0;
@@ -248,6 +253,7 @@ TEST_F(ControllerTest, DynamicBodyIsDampedAndStopsAtWalls) {
     go->transform()->SetPosition({3, 0.5f, 5});
     go->AddComponent<SphereCollider>()->radius = 0.3f;
     auto* rb = go->AddComponent<Rigidbody>();
+    auto* hits = go->AddComponent<CollisionCounter>();
     rb->linearDamping = 0.05f;
     rb->AddForce({30, 0, 10}, ForceMode::VelocityChange);
     EXPECT_EQ(rb->velocity, (Vector3{30, 0, 10}));
@@ -257,6 +263,9 @@ TEST_F(ControllerTest, DynamicBodyIsDampedAndStopsAtWalls) {
     EXPECT_GT(p.z, 6);                   // slid along it
     EXPECT_NEAR(rb->velocity.x, 0, 1e-3f);
     EXPECT_LT(rb->velocity.z, 10);       // damped
+
+    // Pressed against the wall for the whole second: one collision report.
+    EXPECT_EQ(hits->count, 1);
 
     // Kinematic bodies ignore forces and are not moved by the step.
     rb->isKinematic = true;
