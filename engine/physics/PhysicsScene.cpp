@@ -123,6 +123,7 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::BuildHash() {
     bigItems.clear();
+    farItems.clear();
     bucketItems.clear();
     stamps.assign(entries.size(), 0u);
     stamp = 0;
@@ -168,7 +169,8 @@ void PhysicsScene::BuildHash() {
                       fx1 - fx0 < kMaxSpan && fz1 - fz0 < kMaxSpan;
         if (!inside) {
             spans[i] = {-1, 0, 0, 0};
-            bigItems.push_back(static_cast<uint32_t>(i));
+            bool far = fx1 < 0 || fz1 < 0 || fx0 >= static_cast<float>(hashW) || fz0 >= static_cast<float>(hashH);
+            (far ? farItems : bigItems).push_back(static_cast<uint32_t>(i));
             continue;
         }
         spans[i] = {static_cast<int>(fx0), static_cast<int>(fz0), static_cast<int>(fx1), static_cast<int>(fz1)};

@@ -92,11 +92,19 @@ public:
     float hashX0 = 0, hashZ0 = 0;
     int hashW = 0, hashH = 0;
     std::vector<uint32_t> bucketStart, bucketItems, bigItems;
+    std::vector<uint32_t> farItems;  // wholly outside the hashed area (parked objects)
     std::vector<uint32_t> stamps;
     uint32_t stamp = 0;
     template <class F>
     void ForEntriesInRect(float x0, float z0, float x1, float z1, F&& f) {
         for (uint32_t i : bigItems) f(entries[i]);
+        if (!farItems.empty() && (x0 < hashX0 || z0 < hashZ0 || x1 > hashX0 + static_cast<float>(hashW) * bucketSize ||
+                                  z1 > hashZ0 + static_cast<float>(hashH) * bucketSize || hashW == 0)) {
+            for (uint32_t i : farItems) {
+                const auto& s = entries[i].s;
+                if (s.max.x >= x0 && s.min.x <= x1 && s.max.z >= z0 && s.min.z <= z1) f(entries[i]);
+            }
+        }
         if (hashW == 0) return;
         float fx0 = std::floor((x0 - hashX0) / bucketSize), fz0 = std::floor((z0 - hashZ0) / bucketSize);
         float fx1 = std::floor((x1 - hashX0) / bucketSize), fz1 = std::floor((z1 - hashZ0) / bucketSize);

@@ -360,6 +360,40 @@ TEST_F(SmallCaveTest, QueriesSeeMovesAfterTheNextFramePhase) {
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 2}, 0.2f));
 }
 
+struct IDamageableProbe {
+    virtual ~IDamageableProbe() = default;
+    virtual bool CanBeDamaged() const = 0;
+};
+struct Crate : Behaviour, IDamageableProbe {
+    bool CanBeDamaged() const override { return true; }
+};
+
+TEST_F(SmallCaveTest, CollidersLeadToBehavioursAndInterfacesOnTheirObjects) {
+    auto* root = GameObject::Create("Crate");
+    root->AddComponent<Crate>();
+    auto* child = GameObject::Create("Hitbox", root->transform());
+    child->AddComponent<SphereCollider>();
+    auto hits = Physics::OverlapSphere({0, 0, 0}, 0.1f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->GetComponent<IDamageableProbe>(), nullptr);
+    auto* found = hits[0]->gameObject()->GetComponentInParent<IDamageableProbe>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->CanBeDamaged());
+}
+
+TEST_F(SmallCaveTest, ParkedCollidersAreFoundWhereTheyAreAndNowhereElse) {
+    const Vector3 parked{-10000, -10000, 10000};
+    auto* go = GameObject::Create("Parked");
+    go->transform()->SetPosition(parked);
+    auto* col = go->AddComponent<SphereCollider>();
+    GameObject::Create("Here")->AddComponent<SphereCollider>();
+    Physics::SyncTransforms();
+    EXPECT_EQ(Physics::OverlapSphere(parked, 1), std::vector<Collider*>{col});
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1).size(), 1u);
+    EXPECT_NE(Physics::OverlapSphere({0, 0, 0}, 1)[0], col);
+    EXPECT_TRUE(Physics::Raycast(parked + Vector3{0, 0, -5}, {0, 0, 1}, 10));
+}
+
 TEST(LayerTableTest, NamesIndicesAndMasks) {
     EXPECT_EQ(LayerMask::NameToLayer("Player"), 6);
     EXPECT_EQ(LayerMask::NameToLayer("Environment"), 8);
