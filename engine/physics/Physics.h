@@ -7,6 +7,13 @@
 // from grid casts; its layer, enable and trigger flags still count. Other
 // colliders sit in a small spatial hash, refreshed at every frame phase and
 // fixed step (Physics::SyncTransforms refreshes it on demand).
+//
+// Trigger contacts are found after every fixed step: two overlapping
+// colliders, one of them a trigger, where one side has a Rigidbody or a
+// CharacterController or is a loose (not cell-bound) trigger, and the layers
+// allow the contact. Enter, Stay and Exit go to the enabled behaviours of both
+// objects, pair by pair in ascending instance id. No fixed step, no contact:
+// a time scale of 0 sends none.
 #include <limits>
 #include <vector>
 

@@ -113,7 +113,9 @@ void PhysicsScene::Sync() {
         e.id = c->GetInstanceID();
         e.layer = static_cast<uint8_t>(c->layer() & 0x1F);
         e.trigger = c->isTrigger;
-        e.mover = dynamic_cast<CharacterController*>(c) != nullptr || c->attachedRigidbody() != nullptr;
+        // Loose triggers look for contacts themselves, so a trigger needs no
+        // body to meet static colliders; bound cells only meet movers.
+        e.mover = c->isTrigger || dynamic_cast<CharacterController*>(c) != nullptr || c->attachedRigidbody() != nullptr;
         entries.push_back(e);
     }
     // Stable order whatever the registration history.

@@ -77,11 +77,28 @@ TEST_F(TriggerTest, NoContactsWhileTimeScaleIsZero) {
 }
 
 TEST_F(TriggerTest, StaticPairsAndFilteredLayersMakeNoContact) {
-    // Neither side has a body or controller: never a contact.
+    // A loose trigger needs no body to meet a static collider...
     Make("Plate", {0, 0, 0}, true, false);
     Make("Rock", {0.2f, 0, 0}, false, false);
     Step(4);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().substr(0, 18), "Plate.Enter(Rock)@");
+    // ...but a broken wall (a trigger bound to its cell) meets only movers.
+    World::Reset();
+    log.clear();
+    StaticGridDesc d;
+    d.width = d.height = 4;
+    Physics::SetStaticGrid(d, std::vector<uint8_t>(16, 1));
+    auto* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({1, 0, 1});
+    wall->AddComponent<Recorder>()->log = &log;
+    auto* wallCol = wall->AddComponent<BoxCollider>();
+    wallCol->isTrigger = true;
+    Physics::BindCellCollider(1, 1, wallCol);
+    Make("Rock", {1.2f, 0, 1}, false, false);
+    Step(4);
     EXPECT_TRUE(log.empty());
+    Physics::ClearStaticGrid();
 
     struct Case {
         const char* what;
