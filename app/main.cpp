@@ -4,6 +4,7 @@
 // one, or with --headless, it runs the same frames with no window.
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -25,8 +26,10 @@
 #include "engine/input/SdlInput.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/Scenes/GameScenes.h"
 
 namespace {
@@ -271,10 +274,16 @@ int main(int argc, char** argv) {
             last = now;
             if (delta > 0.1f) delta = 0.1f;  // a stall must not fling the game forward
         }
+        // The interface lays out on the window's drawable size.
+        if (windowed && (engine::Screen::width != platform.FrameWidth() || engine::Screen::height != platform.FrameHeight()))
+            engine::Screen::SetSize(platform.FrameWidth(), platform.FrameHeight());
         world.Step(delta);
         if (!script.empty()) LogActionPresses();
         if (windowed) {
-            render(platform.FrameWidth(), platform.FrameHeight());
+            // A lower render scale draws fewer pixels; the window scales them up.
+            float scale = std::clamp(engine::RenderPipeline::renderScale, 0.25f, 2.0f);
+            render(std::max(1, static_cast<int>(static_cast<float>(platform.FrameWidth()) * scale)),
+                   std::max(1, static_cast<int>(static_cast<float>(platform.FrameHeight()) * scale)));
             platform.Present(frame);
         }
     }

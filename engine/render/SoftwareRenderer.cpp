@@ -7,6 +7,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/SpriteRenderer.h"
@@ -119,9 +120,10 @@ void SoftwareRenderer::RenderFrame(Surface& target, Camera* camera) {
     if (!camera) camera = Camera::main();
     if (camera) DrawWorld(target, *camera);
     else target.Clear({0, 0, 0, 255});
-    // The interface lays out on the frame it is drawn into.
-    if (Screen::width != target.width() || Screen::height != target.height()) Screen::SetSize(target.width(), target.height());
-    UIRenderer::Draw(target, BuildUIDrawList());
+    // The interface is laid out on the Screen (the window); fit it to the frame.
+    Vector2 uiScale{Screen::width > 0 ? static_cast<float>(target.width()) / static_cast<float>(Screen::width) : 1.0f,
+                    Screen::height > 0 ? static_cast<float>(target.height()) / static_cast<float>(Screen::height) : 1.0f};
+    UIRenderer::Draw(target, BuildUIDrawList(), uiScale);
     for (auto& [n, overlay] : std::vector<std::pair<std::string, Overlay>>(Overlays())) overlay(target);
 }
 
@@ -157,6 +159,15 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
         return Depth(a, view) > Depth(b, view);  // far (top of the screen) first
     });
 
+    const OutlineSettings& outline = RenderPipeline::Outline();
+    const uint32_t outlineBit = outline.LayerBit();
+    const Color32 outlineColor = ToColor32(outline.entries.empty() ? Color::white() : outline.entries.front());
+    auto drawOutline = [&](Renderer* r, IntRect rect) {
+        if (!outlineBit || !(r->renderingLayerMask & outlineBit)) return;
+        int t = std::max(1, outline.thicknessPixels);
+        target.DrawFrame({rect.x0 - t, rect.y0 - t, rect.x1 + t, rect.y1 + t}, outlineColor, t);
+    };
+
     for (Renderer* r : order) {
         Color32 matTint = r->sharedMaterial ? ToColor32(r->sharedMaterial->color()) : Color32{255, 255, 255, 255};
         if (auto* map = dynamic_cast<Tilemap*>(r)) {
@@ -189,6 +200,7 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
             Color32 tint = ToColor32(sr->FinalColor());
             if (sr->lit) tint = Mul(tint, light.At(c.x, c.y));
             target.Blit(SpriteSet::Get(sr->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint, sr->flipX, sr->flipY);
+            drawOutline(sr, rect);
             ++stats.sprites;
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             Vector3 p = mr->transform()->position(), sc = mr->transform()->lossyScale();
@@ -199,6 +211,7 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
             if (mr->lit) tint = Mul(tint, light.At(p.x, p.z));
             std::string sprite = mr->sprite.IsSet() ? mr->sprite.name : (mr->shape == MeshRenderer::Shape::Disc ? "Circle" : "White");
             target.Blit(SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint);
+            drawOutline(mr, rect);
             ++stats.meshes;
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
             Color32 tint = matTint;

@@ -48,7 +48,8 @@ struct Piece {
 
 }  // namespace
 
-IntRect UIRenderer::ToPixels(const Rect& r, int h) {
+IntRect UIRenderer::ToPixels(const Rect& in, int h, Vector2 sc) {
+    Rect r{in.x * sc.x, in.y * sc.y, in.width * sc.x, in.height * sc.y};
     return {static_cast<int>(std::floor(r.x + 0.5f)), static_cast<int>(std::floor(static_cast<float>(h) - r.yMax() + 0.5f)),
             static_cast<int>(std::floor(r.xMax() + 0.5f)), static_cast<int>(std::floor(static_cast<float>(h) - r.y + 0.5f))};
 }
@@ -107,8 +108,8 @@ static void DrawImage(Surface& s, const UIDrawItem& it, IntRect px) {
     s.Blit(SpriteSet::Get(it.sprite, dst.x1 - dst.x0, dst.y1 - dst.y0), dst, tint);
 }
 
-static void DrawText(Surface& s, const UIDrawItem& it, IntRect px) {
-    float scale = it.scale > 0 ? it.scale : 1;
+static void DrawText(Surface& s, const UIDrawItem& it, IntRect px, float targetScale) {
+    float scale = (it.scale > 0 ? it.scale : 1) * targetScale;
     int base = std::max(4, static_cast<int>(std::lround(it.fontSize * scale)));
     bool wrap = true;
     if (auto* t = dynamic_cast<const Text*>(it.graphic)) wrap = t->wordWrap;
@@ -201,20 +202,20 @@ static void DrawText(Surface& s, const UIDrawItem& it, IntRect px) {
     }
 }
 
-void UIRenderer::DrawItem(Surface& s, const UIDrawItem& it) {
-    IntRect px = ToPixels(it.screenRect, s.height());
+void UIRenderer::DrawItem(Surface& s, const UIDrawItem& it, Vector2 scale) {
+    IntRect px = ToPixels(it.screenRect, s.height(), scale);
     if (it.clipped) {
-        IntRect clip = ToPixels(it.clipRect, s.height());
+        IntRect clip = ToPixels(it.clipRect, s.height(), scale);
         if (clip.Empty()) return;
         s.PushClip(clip);
     }
     if (it.kind == UIDrawItem::Kind::Image) DrawImage(s, it, px);
-    else DrawText(s, it, px);
+    else DrawText(s, it, px, scale.y);
     if (it.clipped) s.PopClip();
 }
 
-void UIRenderer::Draw(Surface& target, const std::vector<UIDrawItem>& items) {
-    for (auto& it : items) DrawItem(target, it);
+void UIRenderer::Draw(Surface& target, const std::vector<UIDrawItem>& items, Vector2 scale) {
+    for (auto& it : items) DrawItem(target, it, scale);
 }
 
 }  // namespace engine

@@ -13,11 +13,13 @@ namespace engine {
 
 class UIRenderer {
 public:
-    static void Draw(Surface& target, const std::vector<UIDrawItem>& items);
-    static void DrawItem(Surface& target, const UIDrawItem& item);
+    // Items are laid out in Screen pixels; `scale` maps them to the target
+    // (the world may be drawn at a lower render scale than the window).
+    static void Draw(Surface& target, const std::vector<UIDrawItem>& items, Vector2 scale = {1, 1});
+    static void DrawItem(Surface& target, const UIDrawItem& item, Vector2 scale = {1, 1});
 
     // Pixel rectangle (top-left origin) of a screen rectangle (y up).
-    static IntRect ToPixels(const Rect& screen, int surfaceHeight);
+    static IntRect ToPixels(const Rect& screen, int surfaceHeight, Vector2 scale = {1, 1});
 };
 
 }  // namespace engine

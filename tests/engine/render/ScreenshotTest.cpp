@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -201,6 +202,26 @@ TEST_F(ScreenshotTest, LightMapPlaceholderAndMissingMapLeaveColoursAlone) {
     EXPECT_TRUE(Near(SoftwareRenderer::LightAt(1000, -1000), {255, 255, 255, 255}));
     ShaderGlobals::Reset();
     EXPECT_TRUE(Near(SoftwareRenderer::LightAt(0, 0), {255, 255, 255, 255}));
+}
+
+TEST_F(ScreenshotTest, OutlinedRenderersGetAFrameInTheOutlineColour) {
+    auto* coin = World::Get().Find("Coin")->GetComponent<SpriteRenderer>();
+    Color32 before = frame.GetPixel(118, 160);  // just left of the coin
+    RenderPipeline::Outline().entries = {Color::red()};
+    coin->renderingLayerMask |= RenderPipeline::Outline().LayerBit();
+    renderer.RenderFrame(frame);
+    EXPECT_TRUE(Near(frame.GetPixel(119, 160), {255, 0, 0, 255}));
+    coin->renderingLayerMask &= ~RenderPipeline::Outline().LayerBit();
+    renderer.RenderFrame(frame);
+    EXPECT_TRUE(Near(frame.GetPixel(119, 160), before));
+    // Features by type name keep their switch and settings.
+    auto* ao = RenderPipeline::FindFeature("ScreenSpaceAmbientOcclusion");
+    ASSERT_NE(ao, nullptr);
+    ao->isActive = false;
+    ao->SetSetting("m_Settings", "Radius", 0.5f);
+    EXPECT_FLOAT_EQ(RenderPipeline::FindFeature("ScreenSpaceAmbientOcclusion")->GetSetting("m_Settings", "Radius"), 0.5f);
+    EXPECT_EQ(RenderPipeline::FindFeature("NoSuchFeature"), nullptr);
+    EXPECT_EQ(ao->GetSetting("m_Settings", "Missing"), 0);
 }
 
 TEST(SpriteSetTest, NamesSpecsAndFramesResolve) {
