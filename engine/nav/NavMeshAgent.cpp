@@ -128,7 +128,7 @@ void NavMeshAgent::Update() {
         if (stepLen > toLen && toLen > 0) {
             step = to;
             if (corner + 1 < path.corners.size()) ++corner;
-            else velocity = autoBraking ? velocity : Vector3{};
+            else velocity = {};  // at the end of the path
         }
     }
     Vector3 next = position + step;

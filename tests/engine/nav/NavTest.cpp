@@ -254,20 +254,25 @@ protected:
 
 TEST_F(AgentTest, ReachesItsDestinationAndStopsWithinStoppingDistance) {
     ASSERT_TRUE(agent->isOnNavMesh());
-    Vector3 target{8, 0, 8};
-    ASSERT_TRUE(agent->SetDestination(target));
-    float maxSpeed = 0;
-    for (int i = 0; i < 64 * 8; ++i) {
-        Step();
-        maxSpeed = std::max(maxSpeed, agent->velocity.magnitude());
-        Vector2Int c = NavMesh::WorldToCell(Pos());
-        ASSERT_TRUE(NavMesh::IsWalkable(c.x, c.y, NavAgentTypes::EnemyWalk)) << "left the mesh at frame " << i;
+    for (bool brake : {true, false}) {
+        SCOPED_TRACE(brake ? "auto-brake" : "no auto-brake");
+        ASSERT_TRUE(agent->Warp({1, 0, 1}));
+        agent->autoBraking = brake;
+        Vector3 target{8, 0, 8};
+        ASSERT_TRUE(agent->SetDestination(target));
+        float maxSpeed = 0;
+        for (int i = 0; i < 64 * 8; ++i) {
+            Step();
+            maxSpeed = std::max(maxSpeed, agent->velocity.magnitude());
+            Vector2Int c = NavMesh::WorldToCell(Pos());
+            ASSERT_TRUE(NavMesh::IsWalkable(c.x, c.y, NavAgentTypes::EnemyWalk)) << "left the mesh at frame " << i;
+        }
+        EXPECT_LE(Vector3::Distance(Pos(), target), agent->stoppingDistance + 0.05f);
+        EXPECT_LT(agent->velocity.magnitude(), 0.05f);
+        EXPECT_LE(maxSpeed, agent->speed + 1e-3f);
+        // Facing the last leg's direction (+z).
+        EXPECT_GT(Vector3::Dot(agent->transform()->forward(), {0, 0, 1}), 0.9f);
     }
-    EXPECT_LE(Vector3::Distance(Pos(), target), agent->stoppingDistance + 0.05f);
-    EXPECT_LT(agent->velocity.magnitude(), 0.05f);
-    EXPECT_LE(maxSpeed, agent->speed + 1e-3f);
-    // Facing the last leg's direction (+z).
-    EXPECT_GT(Vector3::Dot(agent->transform()->forward(), {0, 0, 1}), 0.9f);
 }
 
 TEST_F(AgentTest, StoppedAgentHaltsAndResumesAfterResetPath) {
