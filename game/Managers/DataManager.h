@@ -1,0 +1,50 @@
+#pragma once
+// Decides when the game is saved: on every completed scene load, when the
+// app goes to the background or loses focus, when it quits, and on request.
+// Each save is announced first (OnSaveData) and then pushed to the cloud.
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+namespace game {
+
+class CloudSaveManager;
+class GameData;
+
+class DataManager : public engine::Behaviour {
+public:
+    static DataManager* Instance() { return instance.Get(); }
+    static inline engine::Event<> OnSaveData;
+
+    // Configured.
+    GameData* gameData = nullptr;
+    std::string cloudSaveScene;  // the boot scene's name
+    bool enableLoading = true;
+    bool enableSaving = true;
+    // Set by the boot sync while it runs.
+    bool suppressSave = false;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+    void TriggerSave();
+    void LoadLocal();
+    void OverwriteSaveData(GameData& newData);
+    bool IsInitialised() const { return init; }
+
+    static void ResetStatics();
+
+private:
+    bool IsCloudSyncScene() const;
+    static inline engine::Handle<DataManager> instance;
+    CloudSaveManager* cloudSave = nullptr;
+    bool init = false;
+};
+
+}  // namespace game
