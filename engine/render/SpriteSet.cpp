@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/render/Fonts.h"
 
 namespace engine {
 
@@ -383,6 +384,17 @@ Bitmap SpriteSet::Rasterize(const SpriteStyle& style, int width, int height) {
             }
             if (p.a != 255) opaque = false;
         }
+    }
+    if (!style.label.empty()) {
+        // Shrink the label until it fits inside the outline.
+        int size = std::max(4, b.height * 11 / 20);
+        while (size > 4 && Fonts::MeasureWidth(style.label, size, true) > b.width * 3 / 4) --size;
+        const TextMask& m = Fonts::Render(style.label, size, true);
+        Surface tmp;  // draw through a surface so clipping and blending are shared
+        tmp.Resize(b.width, b.height);
+        std::copy(b.pixels.begin(), b.pixels.end(), tmp.Data());
+        tmp.BlitMask(m.alpha.data(), m.width, m.height, m.width, (b.width - m.width) / 2, (b.height - m.height) / 2, style.labelColor);
+        std::copy(tmp.Data(), tmp.Data() + b.pixels.size(), b.pixels.begin());
     }
     b.opaque = opaque;
     return b;

@@ -30,6 +30,8 @@ struct SpriteStyle {
     Color32 outline{0, 0, 0, 0};         // alpha 0: none
     float outlineWidth = 0.08f;          // share of the smaller side
     float inset = 0;                     // empty margin, share of each side
+    std::string label;                   // text drawn in the middle (key glyphs)
+    Color32 labelColor{20, 20, 20, 255};
 };
 
 class SpriteSet {

@@ -54,7 +54,8 @@ grep -q "Input: <Keyboard>/space" "$out" || fail "the keyboard press did not rea
 grep -q "Window closed; quitting" "$out" || fail "closing the window did not quit"
 [ -s "$work/window.png" ] || fail "no screenshot of the window frame"
 if grep -rqs '"InputActionAsset"' "$content"; then
-  grep -q "Input action " "$out" || fail "no action of the action maps saw the keys"
+  grep -q "Input action Ingame/" "$out" || fail "the Ingame action map did not see the keys"
+  grep -q "Input action UI/" "$out" || fail "the UI action map did not see the keys"
 else
   echo "NOTE: the content has no action maps yet, so only device input was checked"
 fi

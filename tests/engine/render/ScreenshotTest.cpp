@@ -240,4 +240,13 @@ TEST(SpriteSetTest, NamesSpecsAndFramesResolve) {
     EXPECT_EQ(b.pixels[0].a, 0) << "corner outside the circle";
     SpriteSet::Define("Walk", s);
     EXPECT_TRUE(SpriteSet::Knows("Walk3"));
+
+    // A labelled key glyph carries its letter in the middle.
+    ASSERT_TRUE(SpriteSet::Lookup("KeyCap", s));
+    Bitmap plain = SpriteSet::Rasterize(s, 40, 40);
+    s.label = "W";
+    Bitmap key = SpriteSet::Rasterize(s, 40, 40);
+    int changed = 0;
+    for (size_t i = 0; i < key.pixels.size(); ++i) changed += key.pixels[i].r < plain.pixels[i].r - 100;
+    EXPECT_GT(changed, 20);
 }
