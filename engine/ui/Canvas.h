@@ -2,6 +2,7 @@
 // Canvas, scaler and canvas group; the screen the interface is laid out on.
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
