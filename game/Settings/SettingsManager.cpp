@@ -2,6 +2,7 @@
 
 #include "engine/core/StaticReset.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -63,7 +64,9 @@ void SettingsManager::ApplySettingsToScene() {
         render.upscalerLevel = ConvertUpscaleQuality(s.upscaling);
     }
     render.ambientOcclusion = s.ambientOcclusion;
+    if (auto* ssao = engine::RenderPipeline::FindFeature("ScreenSpaceAmbientOcclusion")) ssao->isActive = s.ambientOcclusion;
     render.renderScale = s.performanceMode ? GameSettings::performanceRenderScale : GameSettings::regularRenderScale;
+    engine::RenderPipeline::renderScale = render.renderScale;
     if (InputManager* input = InputManager::Instance()) input->SetDeadzone(s.deadzone);
     // The saved resolution is not applied: the screen keeps its own.
     render.screenWidth = DefaultSettings::screenWidth;

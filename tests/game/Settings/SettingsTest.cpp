@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -98,6 +99,7 @@ TEST_F(SettingsManagerTest, PerformanceModeSetsRenderScaleAndHidesDecorationsAtT
     EXPECT_TRUE(decoration->enabled());  // not before the next application
     manager->ApplySettingsToScene();
     EXPECT_EQ(RenderSettings::Current().renderScale, 0.4f);
+    EXPECT_EQ(engine::RenderPipeline::renderScale, 0.4f);
     EXPECT_FALSE(decoration->enabled());
     live->performanceMode = false;
     manager->ApplySettingsToScene();
@@ -122,6 +124,7 @@ TEST_F(SettingsManagerTest, AppliesToCameraInputAndTextOnEverySceneLoad) {
     EXPECT_FALSE(campCamera->postProcessing);
     EXPECT_EQ(RenderSettings::Current().upscalerLevel, 0);
     EXPECT_FALSE(RenderSettings::Current().ambientOcclusion);
+    EXPECT_FALSE(engine::RenderPipeline::FindFeature("ScreenSpaceAmbientOcclusion")->isActive);
     EXPECT_EQ(RenderSettings::Current().textRebuilds, 0);
 }
 
