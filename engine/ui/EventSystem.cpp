@@ -158,8 +158,10 @@ void EventSystem::Move(MoveDirection dir) {
         case MoveDirection::Down: data.moveVector = {0, -1}; break;
         case MoveDirection::None: break;
     }
+    moving = dir;
     if (GameObject* go = selected.Get())
         ExecuteEvents::Execute<IMoveHandler>(go, [&](IMoveHandler& h) { h.OnMove(data); });
+    moving = MoveDirection::None;
 }
 
 void EventSystem::Submit() {

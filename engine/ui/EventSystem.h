@@ -125,6 +125,9 @@ public:
 
     // Navigation input, sent to the selected object.
     void Move(MoveDirection dir);
+    // While a move is being handled: its direction (a select it causes can
+    // tell it came from navigation); None otherwise.
+    MoveDirection currentMoveDirection() const { return moving; }
     void Submit();
     void Cancel();
 
@@ -138,6 +141,7 @@ private:
     PointerEventData pointer;
     bool pressed = false;
     bool selecting = false;
+    MoveDirection moving = MoveDirection::None;
 };
 
 }  // namespace engine
