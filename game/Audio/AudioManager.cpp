@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/scene/GameObject.h"
@@ -48,6 +49,31 @@ public:
 };
 
 }  // namespace
+
+AudioManager* AudioManager::CreateDefault(engine::GameObject* host) {
+    if (!host) return nullptr;
+    // Configured before Awake, as a scene builder would.
+    auto& world = engine::World::Get();
+    world.BeginDeferAwake();
+    struct EndDefer {
+        engine::World& w;
+        ~EndDefer() { w.EndDeferAwake(); }
+    } endDefer{world};
+    auto* m = host->AddComponent<AudioManager>();
+    auto& reg = engine::AssetRegistry::Get();
+    if (auto* lib = reg.Find<AudioLibrarySO>("MainAudioLibrary")) {
+        m->audioLibraries.push_back(lib);
+        const std::string suffix = "Ambience";
+        for (AudioEventSO* e : lib->audioEvents)
+            if (e && e->name.size() > suffix.size() && e->name.ends_with(suffix))
+                m->sceneAmbience[e->name.substr(0, e->name.size() - suffix.size())] = e;
+    } else {
+        engine::Log::Warning("Audio library MainAudioLibrary is missing; sounds by name will not be found");
+    }
+    auto all = reg.All<GameData>();
+    if (!all.empty()) m->gameData = all.front();
+    return m;
+}
 
 AudioManager* AudioManager::Instance() { return St().instance.Get(); }
 

@@ -81,6 +81,11 @@ public:
     static constexpr const char* SfxBusPath = "bus:/SFX";
     static constexpr const char* ActiveSfxBusPath = "bus:/SFX/Active";
 
+    // The manager as the game's content configures it, on `host` (persistent
+    // scenes call this): the "MainAudioLibrary" library, and for every sound
+    // of it named "<Scene>Ambience" the ambience of that scene.
+    static AudioManager* CreateDefault(engine::GameObject* host);
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;

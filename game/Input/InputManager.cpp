@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/scene/GameObject.h"
@@ -43,6 +44,42 @@ void Hold(std::vector<engine::Handle<engine::Object>>& set, const engine::Object
 }
 
 }  // namespace
+
+InputManager* InputManager::CreateDefault(engine::GameObject* host) {
+    if (!host) return nullptr;
+    // Configured before Awake, as a scene builder would.
+    auto& world = engine::World::Get();
+    world.BeginDeferAwake();
+    struct EndDefer {
+        engine::World& w;
+        ~EndDefer() { w.EndDeferAwake(); }
+    } endDefer{world};
+    auto& reg = engine::AssetRegistry::Get();
+    auto* pi = host->GetComponent<engine::PlayerInput>();
+    if (!pi) pi = host->AddComponent<engine::PlayerInput>();
+    if (!pi->actions) pi->actions = reg.Find<engine::InputActionAsset>("PlayerControls");
+    auto* m = host->AddComponent<InputManager>();
+    m->playerInput = pi;
+    m->uiNavigate = reg.Find<engine::InputActionAsset>("UINavigation");
+    auto b = [&](const char* n) { return reg.Find<BoolVariable>(n); };
+    m->MoveInput = reg.Find<Vector3Variable>("MoveInput");
+    m->AttackInput = b("AttackInput");
+    m->MineInput = b("MineInput");
+    m->ZoomInput = b("ZoomInput");
+    m->BlastInput = b("BlastInput");
+    m->EnergiseInput = b("EnergiseInput");
+    m->DashInput = b("DashInput");
+    m->SettingsInput = b("SettingsInput");
+    m->InventoryInput = b("InventoryInput");
+    m->UIForwardInput = b("UIForwardInput");
+    m->UIBackInput = b("UIBackInput");
+    m->UICloseInput = b("UICloseInput");
+    m->UIAcceptInput = b("UIAcceptInput");
+    m->UIAcceptHoldInput = b("UIAcceptHoldInput");
+    m->UIDialogueAcceptInput = b("UIDialogueAcceptInput");
+    m->UISubmitInput = b("UISubmitInput");
+    return m;
+}
 
 InputManager* InputManager::Instance() { return St().instance.Get(); }
 engine::InputDevice InputManager::CurrentInputDevice() { return St().currentDevice; }

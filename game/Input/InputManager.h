@@ -80,6 +80,11 @@ public:
     engine::InputAction* closeAction() const { return uiCloseAction; }
     engine::InputAction* settingsActionPtr() const { return settingsAction; }
 
+    // A player input with "PlayerControls" and the manager with
+    // "UINavigation" and the sixteen input variables of content/input, on
+    // `host` (persistent scenes call this).
+    static InputManager* CreateDefault(engine::GameObject* host);
+
     void Awake() override;
     void OnEnable() override;
     void Update() override;

@@ -239,3 +239,23 @@ TEST_F(AudioManagerSaveTest, VolumesComeFromTheLiveRecordAndFollowALoadAtTheNext
 }
 
 }  // namespace
+
+namespace {
+
+class AudioContentTest : public testing_support::TestWorld {};
+
+TEST_F(AudioContentTest, DefaultManagerFindsTheGamesSoundsAndSceneAmbiences) {
+    LoadGameContent();
+    world().RegisterScene("Boot", [] { AudioManager::CreateDefault(GameObject::Create("Audio")); });
+    world().RegisterScene("Camp", [] {});
+    world().LoadSceneNow("Boot");
+    Step();
+    for (const char* name : {"StoneSlide", "Explosion", "ExplosionBig"})
+        EXPECT_FALSE(AudioManager::GetEvent(name).IsNull()) << name;
+    EXPECT_EQ(AudioEngine::Recorder().Count("start", "event:/GameStatus"), 1u);
+    world().LoadSceneNow("Camp");
+    EXPECT_EQ(AudioManager::AmbienceEventInstance().path(), "event:/Ambience/Camp");
+    EXPECT_EQ(log().Count(LogLevel::Warning), 0u) << log().Dump();
+}
+
+}  // namespace

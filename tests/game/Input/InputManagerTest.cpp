@@ -31,23 +31,7 @@ protected:
         ASSERT_NE(manager, nullptr);
         StepSeconds(0.6f);  // past the boot scene's settling
     }
-    void MakeManager() {
-        auto& reg = AssetRegistry::Get();
-        auto* go = GameObject::Create("Input");
-        auto* pi = go->AddComponent<PlayerInput>();
-        pi->actions = reg.Find<InputActionAsset>("PlayerControls");
-        auto* m = go->AddComponent<InputManager>();
-        m->uiNavigate = reg.Find<InputActionAsset>("UINavigation");
-        m->MoveInput = reg.Find<game::Vector3Variable>("MoveInput");
-        m->AttackInput = Var("AttackInput");
-        m->MineInput = Var("MineInput");
-        m->DashInput = Var("DashInput");
-        m->UICloseInput = Var("UICloseInput");
-        m->UIAcceptInput = Var("UIAcceptInput");
-        m->UIAcceptHoldInput = Var("UIAcceptHoldInput");
-        m->UISubmitInput = Var("UISubmitInput");
-        m->SettingsInput = Var("SettingsInput");
-    }
+    void MakeManager() { InputManager::CreateDefault(GameObject::Create("Input")); }
     BoolVariable* Var(const char* n) { return AssetRegistry::Get().Find<BoolVariable>(n); }
     InputAction* Action(const char* n) { return manager->playerInput->actions->FindAction(n); }
     InputManager* manager = nullptr;
