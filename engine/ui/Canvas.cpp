@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/StaticReset.h"
@@ -11,6 +12,27 @@
 namespace engine {
 
 QUELMIRE_STATIC_RESET(Screen) { Screen::Reset(); }
+
+namespace {
+std::vector<Canvas*>& CanvasRegistry() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+QUELMIRE_STATIC_RESET(Canvases) { CanvasRegistry().clear(); }
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases() { return CanvasRegistry(); }
+
+void Canvas::OnEnable() {
+    auto& r = CanvasRegistry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& r = CanvasRegistry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
 
 void Canvas::Awake() {
     RectTransform::Ensure(gameObject());

@@ -1,5 +1,7 @@
 #pragma once
 // Canvas, scaler and canvas group; the screen the interface is laid out on.
+#include <vector>
+
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -38,6 +40,11 @@ public:
     bool isRootCanvas() const;
     Canvas* rootCanvas();
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Every enabled canvas, in the order they were enabled (cheaper than a
+    // scene search every frame).
+    static const std::vector<Canvas*>& EnabledCanvases();
 };
 
 class CanvasScaler : public Behaviour {

@@ -46,8 +46,8 @@ void Walk(Transform* t, std::vector<UIDrawItem>& out) {
 
 std::vector<UIDrawItem> BuildUIDrawList() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) roots.push_back(c);
+    for (Canvas* c : Canvas::EnabledCanvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UIDrawItem> out;
     for (Canvas* c : roots) Walk(c->transform(), out);

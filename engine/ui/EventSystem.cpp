@@ -68,8 +68,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 GameObject* EventSystem::RaycastTop(Vector2 screen) const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas() && c->isActiveAndEnabled()) roots.push_back(c);
+    for (Canvas* c : Canvas::EnabledCanvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     GameObject* hit = nullptr;
     for (Canvas* c : roots) {

@@ -375,8 +375,10 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 }
 
 void UISystem::PostLateUpdate() {
-    for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas())
+    // A copy: a layout pass may enable or disable canvases.
+    std::vector<Canvas*> canvases = Canvas::EnabledCanvases();
+    for (Canvas* c : canvases)
+        if (c->isActiveAndEnabled() && c->isRootCanvas())
             if (auto* rt = c->GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
 
