@@ -9,6 +9,7 @@
 #include "game/Audio/AudioVolumeSettings.h"
 #include "game/Saving/GameData.h"
 #include "game/Settings/GameSettings.h"
+#include "game/Settings/SettingsManager.h"
 
 namespace game {
 
@@ -117,6 +118,8 @@ void AudioManager::OnEnable() {
             PlayAmbience(next);
         });
     enabledSubscriptions += AudioVolumeSettings::OnApplied().Subscribe([] { ApplySavedVolumes(); });
+    // Every settings apply (scene loads, changes, after a save load) reaches the buses.
+    enabledSubscriptions += SettingsManager::OnSettingsChanged.Subscribe([] { ApplySavedVolumes(); });
 }
 
 void AudioManager::Start() {

@@ -212,6 +212,7 @@ TEST_F(AudioManagerTest, AmbienceParameterModifierSetsGlobalOrAmbienceParameter)
 
 #include "game/Saving/GameData.h"
 #include "game/Settings/GameSettings.h"
+#include "game/Settings/SettingsManager.h"
 
 namespace {
 
@@ -236,6 +237,11 @@ TEST_F(AudioManagerSaveTest, VolumesComeFromTheLiveRecordAndFollowALoadAtTheNext
     settings->musicVolume = 0.75f;
     world().LoadSceneNow("Title");
     EXPECT_FLOAT_EQ(AudioEngine::GetBus("bus:/Music").getVolume(), 1.5f);
+    // And every settings apply does too.
+    settings->sfxVolume = 0.25f;
+    game::SettingsManager::OnSettingsChanged.Invoke();
+    EXPECT_FLOAT_EQ(AudioEngine::GetBus("bus:/SFX").getVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(AudioEngine::GetBus("bus:/Ambience").getVolume(), 0.5f);
 }
 
 }  // namespace
