@@ -254,6 +254,23 @@ Tween MaterialColor(M* material, std::string property, Color end, float duration
     return t.SetTarget(material);
 }
 
+// The same for a shared material: the tween stops writing once the last
+// owner lets the material go.
+template <class M>
+Tween MaterialFloat(const std::shared_ptr<M>& material, std::string property, float end, float duration) {
+    std::weak_ptr<M> weak = material;
+    Tween t = To<float>([weak, property] { auto m = weak.lock(); return m ? m->GetFloat(property) : 0.0f; },
+                        [weak, property](float v) { if (auto m = weak.lock()) m->SetFloat(property, v); }, end, duration);
+    return t.SetTarget(material.get());
+}
+template <class M>
+Tween MaterialColor(const std::shared_ptr<M>& material, std::string property, Color end, float duration) {
+    std::weak_ptr<M> weak = material;
+    Tween t = To<Color>([weak, property] { auto m = weak.lock(); return m ? m->GetColor(property) : Color{}; },
+                        [weak, property](Color v) { if (auto m = weak.lock()) m->SetColor(property, v); }, end, duration);
+    return t.SetTarget(material.get());
+}
+
 // Every tween whose target is `target`. Return the number affected.
 int Kill(const void* target, bool complete = false);
 int Complete(const void* target);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -337,4 +339,28 @@ TEST_F(TweenTest, CapacityIsAHintNotALimit) {
     for (int i = 0; i < 1000; ++i) Tweens::DelayedCall(F, [&] { ++done; });
     Step(2);
     EXPECT_EQ(done, 1000);
+}
+
+namespace {
+struct FakeMaterial {
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    float GetFloat(const std::string& k) const { auto it = floats.find(k); return it == floats.end() ? 0.0f : it->second; }
+    void SetFloat(const std::string& k, float v) { floats[k] = v; }
+    Color GetColor(const std::string& k) const { auto it = colors.find(k); return it == colors.end() ? Color{} : it->second; }
+    void SetColor(const std::string& k, Color c) { colors[k] = c; }
+};
+}  // namespace
+
+TEST_F(TweenTest, MaterialPropertiesTweenAndAFreedMaterialIsLeftAlone) {
+    auto mat = std::make_shared<FakeMaterial>();
+    mat->SetFloat("_Glow", 2);
+    Tweens::MaterialFloat(mat, "_Glow", 0.0f, 0.25f).SetEase(Ease::Linear);
+    Tweens::MaterialColor(mat, "_Tint", Color{1, 1, 1, 1}, 0.25f).SetEase(Ease::Linear);
+    Step(8);
+    EXPECT_FLOAT_EQ(mat->GetFloat("_Glow"), 1.0f);
+    EXPECT_FLOAT_EQ(mat->GetColor("_Tint").r, 0.5f);
+    EXPECT_TRUE(Tweens::IsTweening(mat.get()));
+    mat.reset();
+    Step(16);  // nothing to write to, nothing breaks
 }
