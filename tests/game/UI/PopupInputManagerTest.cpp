@@ -2,7 +2,13 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/PlayerInput.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "game/UI/ScrollCenterElement.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -83,4 +89,40 @@ TEST_F(PopupInputManagerTest, StackedPopupsHoldTheInputManagersSwitchesUntilBoth
         EXPECT_EQ(manager->SettingsOffHolderCount(), 0u);
         EXPECT_EQ(Time::timeScale, 1.0f);
     }
+}
+
+TEST_F(PopupInputManagerTest, GamepadSelectionCentresTheEntryHoverSelectionDoesNot) {
+    ScriptedInput in;
+    int pad = in.ConnectGamepad();
+    ASSERT_TRUE(manager->playerInput->SwitchCurrentControlScheme("Gamepad", *InputSystem::FindDevice(pad)));
+    world().BeginDeferAwake();
+    GameObject* view = GameObject::Create("View", world().Find("Canvas")->transform());
+    RectTransform::Ensure(view)->sizeDelta = {200, 300};
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::Create("Content", view->transform());
+    auto* crt = RectTransform::Ensure(content);
+    crt->sizeDelta = {200, 1000};
+    crt->anchorMin = crt->anchorMax = crt->pivot = {0.5f, 1};
+    scroll->content = crt;
+    std::vector<Button*> rows;
+    for (int i = 0; i < 10; ++i) {
+        GameObject* row = GameObject::Create("Row" + std::to_string(i), content->transform());
+        auto* rt = RectTransform::Ensure(row);
+        rt->sizeDelta = {200, 100};
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 1};
+        rt->SetAnchoredPosition({0, -100.0f * static_cast<float>(i)});
+        row->AddComponent<Image>();
+        rows.push_back(row->AddComponent<Button>());
+        row->AddComponent<game::ScrollCenterElement>();
+    }
+    world().EndDeferAwake();
+    PointerEventData e;
+    rows[8]->GetComponent<game::ScrollCenterElement>()->OnPointerEnter(e);
+    rows[8]->Select();
+    Step(10);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+    rows[5]->Select();
+    Step(10);
+    // Row 5's centre is 550 down; the view's centre 150: 400 of 700 scrollable.
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 400.0f / 700.0f, 1e-4f);
 }
