@@ -172,6 +172,29 @@ FileResult Files::CopyAtomic(const std::string& from, const std::string& to) {
     return WriteAtomic(to, *text);
 }
 
+FileResult Files::ReplaceWithLink(const std::string& existing, const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    std::string err;
+    if (!Allowed(Step::OpenTemp, target, err)) return FileResult::Fail(err);
+    std::string temp = target + ".lnk" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    if (::link(existing.c_str(), temp.c_str()) != 0) {
+        if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == ENOTSUP) return CopyAtomic(existing, target);
+        return FileResult::Fail(Errno("could not link " + existing));
+    }
+    if (!Allowed(Step::Rename, target, err)) {
+        ::unlink(temp.c_str());
+        return FileResult::Fail(err);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        auto r = FileResult::Fail(Errno("could not replace " + target));
+        ::unlink(temp.c_str());
+        return r;
+    }
+    // When the target already was this same file, rename leaves both names.
+    ::unlink(temp.c_str());
+    return FileResult::Ok();
+}
+
 FileResult Files::Move(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return FileResult::Fail(Errno("could not move " + from + " to " + to));
     return SyncFolderOf(to);

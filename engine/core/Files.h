@@ -54,6 +54,11 @@ public:
     static FileResult Commit(const std::string& tempPath, const std::string& path);
     // Copies through WriteAtomic, so the target is never left half written.
     static FileResult CopyAtomic(const std::string& from, const std::string& to);
+    // Makes `target` a second name of `existing`'s bytes (a hard link, renamed
+    // into place), falling back to an atomic copy where links are not
+    // supported. The folder is not synced: a later Commit in the same folder
+    // syncs both.
+    static FileResult ReplaceWithLink(const std::string& existing, const std::string& target);
     // Plain rename (same folder), with the folder synced after.
     static FileResult Move(const std::string& from, const std::string& to);
     static FileResult Remove(const std::string& path);

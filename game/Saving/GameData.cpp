@@ -236,29 +236,35 @@ bool GameData::SaveFile(GameData& data) {
             return false;
         }
 
-        // The previous good file becomes the backup; an unreadable one is kept
-        // aside rather than overwritten.
+        // The previous good file becomes the backup (a second name for its
+        // bytes, so nothing is rewritten); an unreadable one is kept aside
+        // rather than overwritten.
+        bool backupRefreshed = false;
         if (Files::Exists(savePath)) {
             auto old = Files::ReadText(savePath);
-            if (old && !Unreadable(*old)) {
-                if (auto r = Files::WriteAtomic(backupPath, *old); !r) {
+            bool good = old && ((!lastVerifiedText.empty() && *old == lastVerifiedText) || !Unreadable(*old));
+            if (good) {
+                if (auto r = Files::ReplaceWithLink(savePath, backupPath); !r) {
                     Files::Remove(temp);
                     return fail(r.error);
                 }
+                backupRefreshed = true;
             } else {
                 KeepAside(savePath);
             }
         }
-        if (!Files::Exists(backupPath)) {
-            if (auto r = Files::WriteAtomic(backupPath, text); !r) {
-                Files::Remove(temp);
-                return fail(r.error);
+        if (!backupRefreshed) {
+            bool keepBackup = false;
+            if (Files::Exists(backupPath)) {
+                auto b = Files::ReadText(backupPath);
+                keepBackup = b && !Unreadable(*b);
+                if (!keepBackup) KeepAside(backupPath);
             }
-        } else if (auto b = Files::ReadText(backupPath); !b || Unreadable(*b)) {
-            KeepAside(backupPath);
-            if (auto r = Files::WriteAtomic(backupPath, text); !r) {
-                Files::Remove(temp);
-                return fail(r.error);
+            if (!keepBackup) {
+                if (auto r = Files::ReplaceWithLink(temp, backupPath); !r) {
+                    Files::Remove(temp);
+                    return fail(r.error);
+                }
             }
         }
 

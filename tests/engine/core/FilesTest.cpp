@@ -114,3 +114,13 @@ TEST_F(FilesTest, PrefsWriteFailureIsReportedAndValueKeptForSession) {
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save preferences"));
     EXPECT_EQ(Prefs::GetString("selected-locale"), "de");
 }
+
+TEST_F(FilesTest, LinkReplaceGivesTargetTheSameBytesAndLeavesNoTemp) {
+    std::string a = data / "save", b = data / "save.bak";
+    ASSERT_TRUE(Files::WriteAtomic(a, "one"));
+    ASSERT_TRUE(Files::ReplaceWithLink(a, b));
+    ASSERT_TRUE(Files::ReplaceWithLink(a, b));  // already the same file
+    ASSERT_TRUE(Files::WriteAtomic(a, "two"));  // a new file under the old name
+    EXPECT_EQ(Files::ReadText(b).value(), "one");
+    EXPECT_EQ(FolderEntries(data.path()), (std::vector<std::string>{"save", "save.bak"}));
+}
