@@ -9,6 +9,11 @@ Cell::Cell() = default;
 
 Cell::Cell(int x_, int y_) : x(x_), y(y_), Type(Types::Null) {}
 
+Cell::NeighbourCache& Cell::Cache() {
+    if (!cache) cache = std::make_unique<NeighbourCache>();
+    return *cache;
+}
+
 Cell::Cell(const Cell& copy) : x(copy.x), y(copy.y), Type(copy.Type), Tile(copy.Tile) {}
 
 engine::Vector3 Cell::WorldPosition() const { return LevelManager::GetWorldPosition(x, y); }
@@ -40,6 +45,7 @@ bool Cell::IsTouching(Tiles tile, const CellGrid& grid) const {
 }
 
 const std::vector<Cell*>& Cell::GetNeighbours() {
+    auto& neighbours = Cache().neighbours;
     if (!neighbours.empty()) return neighbours;
     const CellGrid& grid = LevelManager::LevelGrid;
     static constexpr engine::Vector2Int kOrder[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
@@ -49,6 +55,7 @@ const std::vector<Cell*>& Cell::GetNeighbours() {
 }
 
 const std::vector<Cell*>& Cell::GetCardinalNeighbours() {
+    auto& cardinalNeighbours = Cache().cardinalNeighbours;
     if (!cardinalNeighbours.empty()) return cardinalNeighbours;
     const CellGrid& grid = LevelManager::LevelGrid;
     for (int i = -1; i <= 1; ++i)

@@ -1,6 +1,8 @@
 #pragma once
 // One cell of the cave grid: what it is (floor, wall, rock), what stands on it,
 // and the light that reaches it.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -15,8 +17,8 @@ class CellGrid;
 
 class Cell {
 public:
-    enum class Types { Floor = 0, Wall = 1, Null = 2 };
-    enum class Tiles {
+    enum class Types : uint8_t { Floor = 0, Wall = 1, Null = 2 };
+    enum class Tiles : uint8_t {
         Empty = 0,
         Exit = 1,
         Entrance = 2,
@@ -36,18 +38,19 @@ public:
     Cell(const Cell& copy);
     Cell& operator=(const Cell&) = delete;
 
+    // Laid out small: whole-grid passes walk every cell many times a floor.
     int x = 0;
     int y = 0;
+    Types Type = Types::Floor;
+    Tiles Tile = Tiles::Empty;
     bool isSpecial = false;
     bool isSecretRoom = false;
     bool isGrass = false;
     bool isLava = false;
+    bool destructible = false;
+    bool doOverwrite = false;
     int lightLevel = 0;
     engine::Color lightColor{0, 0, 0, 1};
-    bool destructible = false;
-    Types Type = Types::Floor;
-    Tiles Tile = Tiles::Empty;
-    bool doOverwrite = false;
     const engine::Template* overwriteObject = nullptr;
 
     engine::Vector3 WorldPosition() const;
@@ -73,8 +76,12 @@ public:
     const std::vector<Cell*>& GetCardinalNeighbours();
 
 private:
-    std::vector<Cell*> neighbours;
-    std::vector<Cell*> cardinalNeighbours;
+    struct NeighbourCache {
+        std::vector<Cell*> neighbours;
+        std::vector<Cell*> cardinalNeighbours;
+    };
+    NeighbourCache& Cache();
+    std::unique_ptr<NeighbourCache> cache;
 };
 
 }  // namespace game

@@ -287,24 +287,28 @@ void RoomGenerator::CopyGrid(const CellGrid& source, CellGrid& destination) {
 
 void RoomGenerator::AddCellularAutomaton(int iterations) {
     const int w = LevelManager::xLength, h = LevelManager::yLength;
-    if (!copyGrid.HasCells() || copyGrid.Width() != w || copyGrid.Height() != h) {
-        copyGrid = CellGrid(w, h);
-        copyGrid.Fill();
+    const int stride = h + 2;
+    if (copyGrid.width != w || copyGrid.height != h) {
+        copyGrid.width = w;
+        copyGrid.height = h;
+        copyGrid.solid.assign(static_cast<size_t>(w + 2) * static_cast<size_t>(stride), 1);
     }
     if (iterations < 1) return;
     CellGrid& grid = LevelManager::LevelGrid;
+    uint8_t* solid = copyGrid.solid.data();
+    auto at = [stride](int x, int y) { return static_cast<size_t>(x + 1) * static_cast<size_t>(stride) + static_cast<size_t>(y + 1); };
     for (int it = 0; it < iterations; ++it) {
-        CopyGrid(grid, copyGrid);
+        // Every cell of a pass reads the state at its start; off the grid is solid.
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) solid[at(x, y)] = grid.At(x, y).Type != Types::Floor;
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y) {
                 Cell& c = grid.At(x, y);
                 if (c.isSpecial) continue;
-                int walls = 0;
-                for (int i = -1; i <= 1; ++i)
-                    for (int j = -1; j <= 1; ++j) {
-                        if (i == 0 && j == 0) continue;
-                        if (copyGrid.TypeAt(x + i, y + j) != Types::Floor) ++walls;
-                    }
+                const uint8_t* left = solid + at(x - 1, y);
+                const uint8_t* mid = solid + at(x, y);
+                const uint8_t* right = solid + at(x + 1, y);
+                const int walls = left[-1] + left[0] + left[1] + mid[-1] + mid[1] + right[-1] + right[0] + right[1];
                 c.Type = walls > 4 ? Types::Wall : Types::Floor;
             }
     }
@@ -482,10 +486,11 @@ void RoomGenerator::PolishRoom() {
                 const Types t = c.Type;
                 int f = 0, walls = 0;
                 bool isolated = true;
+                const bool inner = x > 0 && y > 0 && x < w - 1 && y < h - 1;
                 for (int i = -1; i <= 1; ++i)
                     for (int j = -1; j <= 1; ++j) {
                         if (i == 0 && j == 0) continue;
-                        const Cell* n = grid.Get(x + i, y + j);
+                        const Cell* n = inner ? &grid.At(x + i, y + j) : grid.Get(x + i, y + j);
                         if (!n) {
                             if (t == Types::Floor) c.Type = Types::Wall;
                             continue;
@@ -967,7 +972,8 @@ void RoomGenerator::ApplyGlows() {
 }
 
 float RoomGenerator::CalculateLightIntensity(int remainingBrightness, int initialBrightness, float falloffExponent) {
-    return std::pow(static_cast<float>(remainingBrightness) / static_cast<float>(initialBrightness), falloffExponent);
+    const float ratio = static_cast<float>(remainingBrightness) / static_cast<float>(initialBrightness);
+    return falloffExponent == 1.0f ? ratio : std::pow(ratio, falloffExponent);
 }
 
 engine::Color RoomGenerator::BlendColors(engine::Color newColor, engine::Color existingColor, float intensity) {
@@ -1015,6 +1021,9 @@ void RoomGenerator::SetLightLevel(Cell& origin, int brightness, engine::Color li
 
 namespace {
 
+// pow(v, 1) is v exactly; most caves use exponents of 1.
+float Power(float v, float e) { return e == 1.0f ? v : std::pow(v, e); }
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(engine::Mathf::RoundToInt(engine::Mathf::Clamp01(v) * 255.0f)); }
 
 }  // namespace
@@ -1032,10 +1041,10 @@ void RoomGenerator::BakeInto(engine::Texture2D& texture) const {
             engine::Color32 px{0, 0, 0, 0};
             if (c) {
                 const float level = static_cast<float>(c->lightLevel) / static_cast<float>(LightingSettingsSO::MaxBrightness);
-                const float a = std::max(std::pow(level, 1.0f / gamma), ambient);
-                px.r = ToByte(std::pow(c->lightColor.r * a, s.gammaColor.x));
-                px.g = ToByte(std::pow(c->lightColor.g * a, s.gammaColor.y));
-                px.b = ToByte(std::pow(c->lightColor.b * a, s.gammaColor.z));
+                const float a = std::max(Power(level, 1.0f / gamma), ambient);
+                px.r = ToByte(Power(c->lightColor.r * a, s.gammaColor.x));
+                px.g = ToByte(Power(c->lightColor.g * a, s.gammaColor.y));
+                px.b = ToByte(Power(c->lightColor.b * a, s.gammaColor.z));
                 px.a = c->Type == Types::Floor ? 255 : 0;
             }
             pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = px;

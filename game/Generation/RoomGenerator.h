@@ -58,7 +58,12 @@ public:
     // Carving.
     std::vector<WalkerObject> walkers;
     int tileCount = 0;
-    CellGrid copyGrid;
+    // The automaton's scratch copy: one solid flag per cell with a solid
+    // border ring, remade only when the grid size changes.
+    struct ScratchGrid {
+        int width = -1, height = -1;
+        std::vector<uint8_t> solid;
+    } copyGrid;
     engine::Vector3 groundColliderSize{};
 
     // Rooms.

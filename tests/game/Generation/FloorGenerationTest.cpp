@@ -248,3 +248,40 @@ TEST_F(AdversarialSettingsTest, RetryIsSeededFromTheFloorSeed) {
 
 }  // namespace
 }  // namespace generation_test
+
+namespace generation_test {
+namespace {
+
+// A stored seed must keep giving its floor from one version to the next:
+// these floors were recorded once and pin the order of every draw.
+class KnownSeedsTest : public GenerationTest {};
+
+TEST_F(KnownSeedsTest, KnownSeedsKeepTheirFloors) {
+    struct Case {
+        LevelManager::LevelVariants variant;
+        int seed;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {LevelManager::LevelVariants::Default, 42, 15264667105378040383ull},
+        {LevelManager::LevelVariants::Default, -9, 8923877301217285850ull},
+        {LevelManager::LevelVariants::Lever, 3, 7110280331932837206ull},
+        {LevelManager::LevelVariants::Lever, 1000, 11012909240654579011ull},
+    };
+    settings.secretRoomChance = 1;
+    settings.flowerSpawnChance = 0.5f;
+    for (const Case& c : cases) {
+        LevelManager::LevelVariant = c.variant;
+        generator->seed = c.seed;
+        generator->FullGenerate(false);
+        uint64_t h = 1469598103934665603ull;
+        for (char ch : Snapshot()) {
+            h ^= static_cast<unsigned char>(ch);
+            h *= 1099511628211ull;
+        }
+        EXPECT_EQ(h, c.hash) << "seed " << c.seed << Picture();
+    }
+}
+
+}  // namespace
+}  // namespace generation_test

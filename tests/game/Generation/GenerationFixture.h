@@ -61,7 +61,7 @@ inline std::string Snapshot() {
 }
 
 class GenerationTest : public testing_support::TestWorld {
-protected:
+public:
     GenerationTest() { generator->settings = &settings; }
 
     // Builds LevelManager's grid from rows: '#' wall, '.' floor, ' ' solid

@@ -1,0 +1,52 @@
+// The grid pipeline of one floor (every FullGenerate step up to the light
+// map) at the default size and larger.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/Generation/GenerationSettingsScriptableObject.h"
+#include "game/Generation/RoomGenerator.h"
+#include "game/Managers/LevelManager.h"
+
+static void BM_GenerateFloor(benchmark::State& state) {
+    engine::Random::Reset();
+    engine::ScopedLogCapture quiet;
+    game::LevelManager::ResetStatics();
+    game::GenerationSettingsScriptableObject settings;
+    settings.mapWidth = static_cast<int>(state.range(0));
+    settings.mapHeight = static_cast<int>(state.range(0));
+    settings.secretRoomChance = 1;
+    settings.flowerSpawnChance = 0.5f;
+    game::RoomGenerator generator;
+    generator.settings = &settings;
+    generator.randomSeed = true;
+    for (auto _ : state) {
+        generator.FullGenerate(false);
+        benchmark::DoNotOptimize(game::LevelManager::entrance);
+    }
+    state.counters["cells"] = static_cast<double>(state.range(0) * state.range(0));
+    game::LevelManager::ResetStatics();
+}
+BENCHMARK(BM_GenerateFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+static void BM_TmpWalkers(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    game::GenerationSettingsScriptableObject settings;
+    settings.mapWidth = static_cast<int>(state.range(0));
+    settings.mapHeight = static_cast<int>(state.range(0));
+    game::RoomGenerator generator;
+    generator.settings = &settings;
+    generator.randomSeed = true;
+    auto src = std::make_shared<engine::ScriptedRandomSource>();
+    engine::Random::SetSource(src);
+    for (auto _ : state) {
+        src->ClearCalls();
+        generator.ClearRoom();
+        generator.ResetRoom();
+        generator.InitGrid(game::LevelManager::LevelGrid);
+        generator.WalkerStart();
+    }
+    state.counters["draws"] = static_cast<double>(src->Calls().size());
+    engine::Random::Reset();
+}
+BENCHMARK(BM_TmpWalkers)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
