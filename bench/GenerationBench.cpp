@@ -2,6 +2,8 @@
 // map) at the default size and larger.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/Generation/GenerationSettingsScriptableObject.h"
@@ -29,24 +31,31 @@ static void BM_GenerateFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-static void BM_TmpWalkers(benchmark::State& state) {
+// The carving alone: walkers draw several numbers per step and need more
+// steps per cell on larger grids, so this phase grows faster than the cells.
+static void BM_CarveWithWalkers(benchmark::State& state) {
+    engine::Random::Reset();
     engine::ScopedLogCapture quiet;
+    game::LevelManager::ResetStatics();
     game::GenerationSettingsScriptableObject settings;
     settings.mapWidth = static_cast<int>(state.range(0));
     settings.mapHeight = static_cast<int>(state.range(0));
     game::RoomGenerator generator;
     generator.settings = &settings;
     generator.randomSeed = true;
-    auto src = std::make_shared<engine::ScriptedRandomSource>();
-    engine::Random::SetSource(src);
-    for (auto _ : state) {
-        src->ClearCalls();
+    auto carve = [&] {
         generator.ClearRoom();
         generator.ResetRoom();
         generator.InitGrid(game::LevelManager::LevelGrid);
         generator.WalkerStart();
-    }
-    state.counters["draws"] = static_cast<double>(src->Calls().size());
+    };
+    for (auto _ : state) carve();
+    // One more floor through a recording source, to report its draws.
+    auto recorder = std::make_shared<engine::ScriptedRandomSource>();
+    engine::Random::SetSource(recorder);
+    carve();
+    state.counters["draws"] = static_cast<double>(recorder->Calls().size());
     engine::Random::Reset();
+    game::LevelManager::ResetStatics();
 }
-BENCHMARK(BM_TmpWalkers)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarveWithWalkers)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);

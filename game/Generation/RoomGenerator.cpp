@@ -18,10 +18,7 @@
 #include "game/Skills/SkillSO.h"
 #include "game/Tiles/Torch.h"
 #include "game/Unlockables/PotionSO.h"
-#if __has_include("game/Variables/IntVariable.h")
 #include "game/Variables/IntVariable.h"
-#define QUELMIRE_HAVE_INT_VARIABLE 1
-#endif
 
 namespace game {
 
@@ -49,14 +46,7 @@ int DerivedSeed(int floorSeed, int attempt) {
 bool SkillUnlocked(const SkillSO* skill) { return skill && skill->IsUnlocked(); }
 bool PotionActive(const PotionSO* potion) { return potion && potion->IsActive(); }
 float PotionValue(const PotionSO* potion) { return potion ? potion->GetCurrentValue() : 0.0f; }
-int FloorNumber(const IntVariable* floor) {
-#ifdef QUELMIRE_HAVE_INT_VARIABLE
-    return floor ? floor->Value() : 0;
-#else
-    (void)floor;
-    return 0;
-#endif
-}
+int FloorNumber(const IntVariable* floor) { return floor ? floor->Value() : 0; }
 
 }  // namespace
 

@@ -3,10 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/Generation/LightingSettingsSO.h"
 #include "game/Managers/LevelManager.h"
-#if __has_include("game/Events/GameEvent.h")
 #include "game/Events/GameEvent.h"
-#define QUELMIRE_HAVE_GAME_EVENT 1
-#endif
 
 namespace game {
 
@@ -38,9 +35,7 @@ void Torch::DisableObject() {
 }
 
 void Torch::ManualUpdateLighting() {
-#ifdef QUELMIRE_HAVE_GAME_EVENT
     if (updateLighting) updateLighting->Raise();
-#endif
 }
 
 void Torch::ApplyLightingSettings(const LightingSettingsSO& settings) {

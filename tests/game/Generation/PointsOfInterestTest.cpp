@@ -2,6 +2,7 @@
 // the cave gimmicks, with the draws they make.
 #include "engine/assets/AssetRegistry.h"
 #include "game/Unlockables/PotionSO.h"
+#include "game/Variables/IntVariable.h"
 #include "GenerationFixture.h"
 
 namespace generation_test {
@@ -252,6 +253,28 @@ TEST_F(PointsOfInterestTest, ResourcePotionAddsRocksInProportion) {
     EXPECT_EQ(rocks(60), byNoise + byNoise / 2);
     settings.resourcePotionAffected = false;
     EXPECT_EQ(rocks(60), byNoise);
+}
+
+TEST_F(PointsOfInterestTest, DeeperFloorsRaiseTheRockThreshold) {
+    // With a flat range the count of rocks tracks the threshold: floor 20
+    // sits at the maximum, floor 30 goes past it by half the range.
+    auto* floor = engine::AssetRegistry::Get().Create<game::IntVariable>("Floor Number");
+    generator->floorNumber = floor;
+    settings.environmentPerlinMin = 0.3f;
+    settings.environmentPerlinMax = 0.5f;
+    auto rocks = [&](int floorNumber, float min, float max) {
+        settings.environmentPerlinMin = min;
+        settings.environmentPerlinMax = max;
+        floor->value = floorNumber;
+        MakeGrid(OpenRoom(30, 30));
+        engine::Random::InitState(4);
+        generator->GenerateEnvironment();
+        return Count(Cell::Tiles::Environment);
+    };
+    EXPECT_EQ(rocks(0, 0.3f, 0.5f), rocks(7, 0.3f, 0.3f));
+    EXPECT_EQ(rocks(20, 0.3f, 0.5f), rocks(0, 0.5f, 0.5f));
+    EXPECT_EQ(rocks(30, 0.3f, 0.5f), rocks(0, 0.6f, 0.6f));
+    EXPECT_LT(rocks(0, 0.3f, 0.5f), rocks(20, 0.3f, 0.5f));
 }
 
 TEST_F(PointsOfInterestTest, RocksKeepAwayFromEntranceExitAndGrass) {
