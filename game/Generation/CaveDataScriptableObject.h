@@ -1,7 +1,10 @@
 #pragma once
 // One cave's data. Generation reads its lighting and god-ray colour; floor
 // building adds its tiles, walls, creatures and chest contents.
+#include <memory>
+
 #include "engine/assets/DataAsset.h"
+#include "engine/render/Material.h"
 #include "engine/core/Vector.h"
 
 namespace game {
@@ -13,6 +16,8 @@ class CaveDataScriptableObject : public engine::DataAsset {
 public:
     LightingSettingsSO* lightingSettings = nullptr;
     engine::Color godRaysColor{1, 1, 1, 1};
+    // Set by the scene, not by content: materials are not assets.
+    std::shared_ptr<engine::Material> fogMaterial;
 
     void Describe(engine::FieldVisitor& v) override;
 };

@@ -883,6 +883,9 @@ void RoomGenerator::ApplyCaveVariant() {
         default:
             break;
     }
+    if (!caveData) return;
+    if (fogMesh) fogMesh->sharedMaterial = caveData->fogMaterial;
+    if (godRaysRenderer && godRaysRenderer->sharedMaterial) godRaysRenderer->sharedMaterial->SetColor(COLOR, caveData->godRaysColor);
 }
 
 void RoomGenerator::RandomlyPlaceObjects(const engine::Template* tileTemplate, Vector2Int countRange, int checkSize,

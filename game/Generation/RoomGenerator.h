@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -81,6 +82,8 @@ public:
     // The lever object of the floor, hidden on ordinary floors until it is
     // spawned.
     engine::Handle<engine::Behaviour> leverObject;
+    engine::Handle<engine::Renderer> fogMesh;
+    engine::Handle<engine::Renderer> godRaysRenderer;
 
     // Lighting.
     std::vector<engine::Handle<LightSource>> lightSources;

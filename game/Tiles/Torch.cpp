@@ -1,36 +1,34 @@
 #include "game/Tiles/Torch.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/Events/GameEvent.h"
 #include "game/Generation/LightingSettingsSO.h"
 #include "game/Managers/LevelManager.h"
-#include "game/Events/GameEvent.h"
 
 namespace game {
 
 void Torch::ToggleState(bool value, bool raiseEvent, bool clearParticles) {
     isOn = value;
     overwriteLevel = value ? onLightLevel : offLightLevel;
-    if (value) {
-        flamePlaying = true;
-    } else {
-        flamePlaying = false;
-        if (clearParticles) ++particleClears;
+    if (particle) {
+        if (value) particle->Play();
+        else particle->Stop(clearParticles);
     }
-    bodyMaterial = value ? onMaterial : offMaterial;
+    if (meshRenderer) meshRenderer->sharedMaterial = value ? onMaterial : offMaterial;
     if (raiseEvent) ManualUpdateLighting();
 }
 
 void Torch::EnableObject() {
     TorchEnabled = true;
-    bodyVisible = true;
+    if (meshRenderer) meshRenderer->SetEnabled(true);
     if (overwriteLevel == offLightLevel) ToggleState(true, false, false);
-    flamePlaying = true;
+    if (particle) particle->Play();
 }
 
 void Torch::DisableObject() {
     TorchEnabled = false;
-    bodyVisible = false;
-    flamePlaying = false;
+    if (meshRenderer) meshRenderer->SetEnabled(false);
+    if (particle) particle->Stop();
     if (gameObject()) transform()->SetPosition(LevelManager::DisabledPosition);
 }
 

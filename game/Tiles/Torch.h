@@ -1,8 +1,11 @@
 #pragma once
-// A wall torch: a pooled light source that can be switched on and off. Its
-// flame and body stand in as plain state until the cave's renderers exist.
-#include <string>
+// A wall torch: a pooled light source that can be switched on and off.
+#include <memory>
 
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
 #include "game/Generation/IPoolable.h"
 #include "game/Generation/LightSource.h"
 
@@ -14,19 +17,15 @@ class LightingSettingsSO;
 class Torch : public LightSource, public IPoolable {
 public:
     // Configured.
-    std::string onMaterial;
-    std::string offMaterial;
+    engine::Handle<engine::ParticleSystem> particle;
+    engine::Handle<engine::Renderer> meshRenderer;
+    std::shared_ptr<engine::Material> onMaterial;
+    std::shared_ptr<engine::Material> offMaterial;
     GameEvent* updateLighting = nullptr;
     int onLightLevel = 0;
     int offLightLevel = 0;
 
     bool TorchEnabled = true;
-
-    // What the flame and body show.
-    bool flamePlaying = false;
-    bool bodyVisible = true;
-    std::string bodyMaterial;
-    int particleClears = 0;
 
     void ToggleState(bool value, bool raiseEvent, bool clearParticles);
     void EnableObject();

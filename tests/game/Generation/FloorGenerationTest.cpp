@@ -18,6 +18,8 @@ struct CaveCase {
     const char* caveData;
 };
 
+void PrintTo(const CaveCase& c, std::ostream* os) { *os << c.caveData; }
+
 const CaveCase kCaves[] = {
     {LevelManager::CaveVariants::Default, "Cave Data Default"}, {LevelManager::CaveVariants::Dungeon, "Cave Data Dungeon"},
     {LevelManager::CaveVariants::Jungle, "Cave Data Jungle"},   {LevelManager::CaveVariants::Frozen, "Cave Data Frozen"},

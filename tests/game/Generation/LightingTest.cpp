@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/scene/GameObject.h"
 #include "game/Generation/CaveDataScriptableObject.h"
@@ -254,26 +256,47 @@ TEST_F(LightingTest, LightMapsAreReused) {
     EXPECT_LE(seen.size(), 4u);
 }
 
-TEST_F(LightingTest, TorchSwitchesItsLevelLookAndChannel) {
+TEST_F(LightingTest, TorchSwitchesItsLevelLookAndFlame) {
     auto* go = engine::GameObject::Create("Torch");
+    auto* body = go->AddComponent<engine::Renderer>();
+    auto* flame = go->AddComponent<engine::ParticleSystem>();
     auto* torch = go->AddComponent<game::Torch>();
+    torch->meshRenderer = body;
+    torch->particle = flame;
+    torch->onMaterial = engine::Material::Create("Sprite", "lit");
+    torch->offMaterial = engine::Material::Create("Sprite", "unlit");
     torch->onLightLevel = 12;
     torch->offLightLevel = 1;
-    torch->onMaterial = "lit";
-    torch->offMaterial = "unlit";
+    flame->Emit(3);
     torch->ToggleState(false, false, true);
     EXPECT_EQ(torch->overwriteLevel, 1);
-    EXPECT_EQ(torch->bodyMaterial, "unlit");
-    EXPECT_FALSE(torch->flamePlaying);
-    EXPECT_EQ(torch->particleClears, 1);
+    EXPECT_EQ(body->sharedMaterial, torch->offMaterial);
+    EXPECT_FALSE(flame->isPlaying());
+    EXPECT_EQ(flame->particleCount(), 0);
 
     torch->EnableObject();  // left unlit: switched on
     EXPECT_EQ(torch->overwriteLevel, 12);
-    EXPECT_TRUE(torch->flamePlaying && torch->TorchEnabled && torch->bodyVisible);
+    EXPECT_EQ(body->sharedMaterial, torch->onMaterial);
+    EXPECT_TRUE(flame->isPlaying());
+    EXPECT_TRUE(torch->TorchEnabled && body->enabled());
 
     torch->DisableObject();
-    EXPECT_FALSE(torch->TorchEnabled || torch->bodyVisible || torch->flamePlaying);
+    EXPECT_FALSE(torch->TorchEnabled || body->enabled() || flame->isPlaying());
     EXPECT_EQ(go->transform()->position(), LevelManager::DisabledPosition);
+}
+
+TEST_F(LightingTest, CaveVariantDressesFogAndGodRays) {
+    MakeGrid(Open(6, 6));
+    auto* fog = engine::GameObject::Create("Fog")->AddComponent<engine::Renderer>();
+    auto* rays = engine::GameObject::Create("Rays")->AddComponent<engine::Renderer>();
+    rays->sharedMaterial = engine::Material::Create();
+    cave.fogMaterial = engine::Material::Create("Fog");
+    cave.godRaysColor = Color{0.2f, 0.4f, 0.6f, 0.5f};
+    generator->fogMesh = fog;
+    generator->godRaysRenderer = rays;
+    generator->ApplyCaveVariant();
+    EXPECT_EQ(fog->sharedMaterial, cave.fogMaterial);
+    EXPECT_EQ(rays->sharedMaterial->GetColor(RoomGenerator::COLOR), cave.godRaysColor);
 }
 
 TEST_F(LightingTest, TorchAsksForARelightOnlyWhenTold) {
