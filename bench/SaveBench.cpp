@@ -24,10 +24,7 @@
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/StringVariable.h"
 #include "game/Variables/TimeVariable.h"
-#if __has_include("game/Loot/Inventory.h")
 #include "game/Loot/Inventory.h"
-#define QUELMIRE_HAS_INVENTORY 1
-#endif
 
 namespace {
 
@@ -59,10 +56,8 @@ struct FullRecord {
         g->lastSmeltedTime = var(reg.Create<TimeVariable>(name("t")), now);
         g->playerSettings = reg.Create<GameSettings>(name("settings"));
         g->defaultSettings.mobile = reg.Create<GameSettings>(name("settings"));
-#ifdef QUELMIRE_HAS_INVENTORY
         g->playerInventory = reg.Create<Inventory>(name("inv"));
         for (int i = 0; i < 120; ++i) g->playerInventory->InventoryDictionary["item_" + std::to_string(i)] = InventoryItemData(i * 7, i % 2 == 0);
-#endif
         g->smeltingInput = var(reg.Create<StringVariable>(name("s")), std::optional<std::string>("item_3"));
         g->smeltingOutputCount = var(reg.Create<IntVariable>(name("i")), 3);
         g->smeltingInputCount = var(reg.Create<IntVariable>(name("i")), 9);

@@ -22,10 +22,7 @@
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/StringVariable.h"
 #include "game/Variables/TimeVariable.h"
-#if __has_include("game/Loot/Inventory.h")
 #include "game/Loot/Inventory.h"
-#define QUELMIRE_HAS_INVENTORY 1
-#endif
 
 namespace game {
 
@@ -79,13 +76,11 @@ SaveRecord GameData::Snapshot() const {
     r.savedGameTime = ValueOf<TimeVariable, save::Date>(savedGameTime);
     r.lastLogin = ValueOf<TimeVariable, save::Date>(lastLogin);
     if (playerSettings) r.playerSettings = playerSettings->Values();
-#ifdef QUELMIRE_HAS_INVENTORY
     if (playerInventory) {
         save::Dict<std::string, save::InventoryEntry> inv;
         for (auto& [id, e] : playerInventory->InventoryDictionary) inv[id] = {e.count, e.viewed};
         r.playerInventory = std::move(inv);
     }
-#endif
     r.smeltingInput = ValueOf<StringVariable, save::Text>(smeltingInput);
     r.smeltingOutputCount = ValueOf<IntVariable, int>(smeltingOutputCount);
     r.smeltingInputCount = ValueOf<IntVariable, int>(smeltingInputCount);
@@ -445,9 +440,7 @@ void GameData::Describe(engine::FieldVisitor& v) {
     v.Field("savedGameTime", savedGameTime);
     v.Field("lastLogin", lastLogin);
     v.Field("playerSettings", playerSettings);
-#ifdef QUELMIRE_HAS_INVENTORY
     v.Field("playerInventory", playerInventory);
-#endif
     v.Field("smeltingInput", smeltingInput);
     v.Field("smeltingOutputCount", smeltingOutputCount);
     v.Field("smeltingInputCount", smeltingInputCount);

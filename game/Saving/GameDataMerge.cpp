@@ -16,10 +16,7 @@
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/StringVariable.h"
 #include "game/Variables/TimeVariable.h"
-#if __has_include("game/Loot/Inventory.h")
 #include "game/Loot/Inventory.h"
-#define QUELMIRE_HAS_INVENTORY 1
-#endif
 
 namespace game {
 
@@ -210,14 +207,12 @@ void GameData::SetGameData(GameData& data, SaveRecord& in, const TutorialStatesV
     }
 
     // 3. Inventory: the loaded dictionary becomes the live one.
-#ifdef QUELMIRE_HAS_INVENTORY
     if (data.playerInventory) {
         Inventory::Dictionary dict;
         if (in.playerInventory)
             for (auto& [id, e] : *in.playerInventory) dict[id] = InventoryItemData(std::max(0, e.count), e.viewed);
         data.playerInventory->SetDictionary(std::move(dict));
     }
-#endif
 
     // 4. Forge.
     Set(data.smeltingInput, in.smeltingInput.value_or(save::Text{}));
@@ -354,6 +349,7 @@ void GameData::SetGameData(GameData& data, SaveRecord& in, const TutorialStatesV
         }
         s->FillMissingStates();
         s->MakeInstance();
+        s->CalculateSkillPoints(data.achievementDatabase);
     }
 
     // 19. Shaders.

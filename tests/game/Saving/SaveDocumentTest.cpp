@@ -10,9 +10,6 @@ using game::save::SaveReadError;
 class SaveDocumentTest : public SaveFixture {};
 
 TEST_F(SaveDocumentTest, WriterMatchesHandWrittenGoldenFileByteForByte) {
-#ifndef QUELMIRE_HAS_INVENTORY
-    GTEST_SKIP() << "needs the inventory";
-#endif
     std::string ours = game::save::WriteDocument(g->Snapshot());
     std::string golden = ReadFile(GoldenPath("small-save.json"));
     EXPECT_EQ(ours, golden);

@@ -23,10 +23,7 @@
 #include "game/Variables/TimeVariable.h"
 #include "support/TempDataDir.h"
 #include "support/TestWorld.h"
-#if __has_include("game/Loot/Inventory.h")
 #include "game/Loot/Inventory.h"
-#define QUELMIRE_HAS_INVENTORY 1
-#endif
 
 namespace save_test {
 
@@ -85,12 +82,10 @@ protected:
         mobileDefaults = Make<GameSettings>("MobileDefaults");
         g->defaultSettings.mobile = mobileDefaults;
         g->defaultSettings.desktop = Make<GameSettings>("DesktopDefaults");
-#ifdef QUELMIRE_HAS_INVENTORY
         inventory = Make<Inventory>("PlayerInventory");
         inventory->InventoryDictionary["copper_ore"] = InventoryItemData(12, true);
         inventory->InventoryDictionary["ruby"] = InventoryItemData(3, false);
         g->playerInventory = inventory;
-#endif
         g->smeltingInput = Var<StringVariable>("SmeltingInput", std::optional<std::string>("copper_ore"));
         g->smeltingOutputCount = Var<IntVariable>("SmeltingOutput", 2);
         g->smeltingInputCount = Var<IntVariable>("SmeltingInputCount", 4);
@@ -186,9 +181,7 @@ protected:
     GameData* g = nullptr;
     GameSettings* settings = nullptr;
     GameSettings* mobileDefaults = nullptr;
-#ifdef QUELMIRE_HAS_INVENTORY
     Inventory* inventory = nullptr;
-#endif
     StatSO* pickaxe = nullptr;
     StatSO* speed = nullptr;
     TilesQuest* tiles = nullptr;
