@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Clock.h"
@@ -329,6 +330,17 @@ bool GameData::AttemptBackupRollback(const std::string& fullPath) {
 
 void GameData::LoadGame() {
     if (disableSaving) return;
+    // Half-written temp files of a save cut short by a crash hold nothing the
+    // save or its backup lacks.
+    {
+        std::error_code ec;
+        const std::string prefix = saveFileName + ".";
+        for (auto& e : std::filesystem::directory_iterator(GetSavePath(), ec)) {
+            std::string n = e.path().filename().string();
+            if (n.rfind(prefix + "tmp", 0) == 0 || n.rfind(prefix + backupFileExtension.substr(backupFileExtension.empty() ? 0 : 1) + ".lnk", 0) == 0)
+                Files::Remove(e.path().string());
+        }
+    }
     std::optional<SaveRecord> record;
     LoadFile(record, true);
     if (!record || !record->isValidData) {

@@ -165,6 +165,8 @@ TEST_F(SaveRecoveryTest, CrashAtEachSaveStepLeavesLastGoodProgress) {
         g->LoadGame();
         EXPECT_EQ(g->playerCoins->Value(), c.expectedCoins);
         EXPECT_FALSE(log().Contains("No save data found"));
+        // The crash's leftovers are swept at the next start.
+        for (auto& f : SaveFolder()) EXPECT_TRUE(f == "SaveData.json" || f == "SaveData.json.bak") << f;
     }
 }
 
