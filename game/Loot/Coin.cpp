@@ -3,6 +3,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "game/Audio/AudioEventSO.h"
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Managers/LevelManager.h"
 #include "game/UI/CoinAnimation.h"
@@ -48,7 +49,7 @@ void Coin::AdjustCount(int count, bool playSound) {
         AddToTotal(count);
         OnCoinCountChanged.Invoke();
     }
-    (void)playSound;  // the coin sound plays through the audio layer
+    if (playSound && coinSound) coinSound->PlayOneShot();
 }
 
 std::string Coin::GetIcon() const { return coinItem ? coinItem->GetIcon() : std::string(); }
@@ -56,6 +57,7 @@ std::string Coin::GetIcon() const { return coinItem ? coinItem->GetIcon() : std:
 void Coin::Describe(engine::FieldVisitor& v) {
     v.Field("coinItem", coinItem);
     v.Field("coinCount", coinCount);
+    v.Field("coinSound", coinSound);
 }
 
 void Coin::Validate(engine::ContentErrors& errors) const {

@@ -10,6 +10,7 @@
 
 namespace game {
 
+class AudioEventSO;
 class ItemScriptableObject;
 class IntVariable;
 
@@ -19,6 +20,7 @@ public:
     // Its item id is "coin": interface code treats that id as the coin total.
     ItemScriptableObject* coinItem = nullptr;
     IntVariable* coinCount = nullptr;
+    AudioEventSO* coinSound = nullptr;  // optional
 
     static inline engine::Event<> OnCoinCountChanged;
 

@@ -4,20 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "game/Audio/AudioManager.h"
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Managers/LootManager.h"
 
 namespace game {
 
-// The audio layer as the pop sound uses it. Until the audio manager exists
-// there is no audio layer to play through.
-namespace PopSoundAudio {
-bool Available() { return false; }
-engine::EventInstance Create(const engine::EventReference& sound) { return engine::AudioEngine::CreateInstance(sound); }
-void SetGlobalParameter(const std::string& parameter, float value) {
-    engine::AudioEngine::SetGlobalParameter(parameter, value);
+namespace {
+engine::EventInstance CreatePop(const AudioEventSO* sound) {
+    return sound ? AudioManager::CreateInstance(sound->eventReference) : engine::EventInstance{};
 }
-}  // namespace PopSoundAudio
+}  // namespace
 
 void Inventory::AddToDictionary(const std::string& loot, int count) {
     auto it = InventoryDictionary.find(loot);
@@ -67,16 +64,16 @@ int Inventory::CountOf(const std::string& itemId) const {
 }
 
 void Inventory::SoundLogic(ItemScriptableObject* item) {
-    if (!PopSoundAudio::Available()) return;
+    if (!AudioManager::Instance()) return;
     // Only an instance that went invalid is made again; the old handle is
     // released so nothing leaks.
     if (!popupSoundInstance.isValid()) {
         popupSoundInstance.release();
-        popupSoundInstance = PopSoundAudio::Create(pickupSound);
+        popupSoundInstance = CreatePop(pickupSound);
     }
     if (!rarePopupSoundInstance.isValid()) {
         rarePopupSoundInstance.release();
-        rarePopupSoundInstance = PopSoundAudio::Create(rarePickupSound);
+        rarePopupSoundInstance = CreatePop(rarePickupSound);
     }
     using R = ItemScriptableObject::ItemRarities;
     bool rare = item->itemRarity == R::Epic || item->itemRarity == R::Legendary || item->itemRarity == R::Transcended;
@@ -88,21 +85,23 @@ void Inventory::PlayPopupSound(bool rare) {
         rarePopupSoundInstance.start();
         return;
     }
-    // Both delays run on game time: they wait while the time scale is 0.
+    // Both delays run on game time: they wait while the time scale is 0. A
+    // delay is over once its elapsed seconds reach its length.
     double now = engine::Time::time;
-    while (!pickupSoundResets.empty() && pickupSoundResets.front() <= now) {
+    auto elapsed = [now](double since) { return static_cast<float>(now - since); };
+    while (!pickupSoundResets.empty() && elapsed(pickupSoundResets.front()) >= pickupSoundResetTime) {
         pickupSoundResets.pop_front();
         currentSoundPopupCount = 0;
     }
-    if (now < pickupSoundOverlapUntil) return;
+    if (pickupSoundOverlapSince && elapsed(*pickupSoundOverlapSince) < pickupSoundDuration) return;
     popupSoundInstance.start();
     ++currentSoundPopupCount;
     float pitch = pickupSoundMax > 0
                       ? engine::Mathf::Clamp01(static_cast<float>(currentSoundPopupCount) / static_cast<float>(pickupSoundMax))
                       : 1.0f;
-    PopSoundAudio::SetGlobalParameter("item_collect_pitch", pitch);
-    pickupSoundResets.push_back(now + pickupSoundResetTime);
-    pickupSoundOverlapUntil = now + pickupSoundDuration;
+    AudioManager::SetGlobalParameter("item_collect_pitch", pitch);
+    pickupSoundResets.push_back(now);
+    pickupSoundOverlapSince = now;
 }
 
 void Inventory::Describe(engine::FieldVisitor& v) {

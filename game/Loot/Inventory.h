@@ -3,6 +3,7 @@
 // additions, updates and removals, and the pickup pop sound.
 #include <nlohmann/json.hpp>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "engine/assets/DataAsset.h"
@@ -12,6 +13,7 @@
 
 namespace game {
 
+class AudioEventSO;
 class ItemScriptableObject;
 
 struct InventoryItemData {
@@ -35,21 +37,21 @@ public:
     engine::Event<> OnRemoveItem;
 
     // Pop sound settings.
-    engine::EventReference pickupSound;
-    engine::EventReference rarePickupSound;
+    AudioEventSO* pickupSound = nullptr;
+    AudioEventSO* rarePickupSound = nullptr;
     int pickupSoundMax = 10;
     float pickupSoundResetTime = 0.5f;
     float pickupSoundDuration = 0.1f;
     // Pop sound state, not saved. Created on the first add made while the
-    // audio layer runs.
+    // audio manager exists.
     engine::EventInstance popupSoundInstance;
     engine::EventInstance rarePopupSoundInstance;
     // Pops since the last reset; drives the rising pitch of a burst.
     int currentSoundPopupCount = 0;
-    // Game times at which the counter goes back to 0 (one per sounding pop)
-    // and until which a further normal pop stays silent.
+    // Game times of the sounding pops whose counter resets are pending, and
+    // of the last one, which guards against overlapping pops.
     std::deque<double> pickupSoundResets;
-    double pickupSoundOverlapUntil = -1;
+    std::optional<double> pickupSoundOverlapSince;
 
     void AddToDictionary(const std::string& loot, int count);
     void RemoveFromDictionary(const std::string& loot, int count);
