@@ -1,14 +1,17 @@
 #include "game/Managers/LootManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/StaticReset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/Interfaces/IPowerupLoot.h"
 #include "game/Loot/Coin.h"
+#include "game/Saving/GameData.h"
 #include "game/Unlockables/UnlockableSO.h"
 #include "game/Variables/FloatVariable.h"
 
@@ -171,9 +174,20 @@ engine::Color LootManager::GetRarityColor(Rarity rarity) const {
     return engine::Color{0, 0, 0, 1};
 }
 
+LootManager::CoinPiles LootManager::SplitCoins(int coins, bool isCoinstone) {
+    if (coins <= 0) return {};
+    // Float arithmetic as everywhere in the economy: 1..20 coins make one
+    // pile, 200 or more make ten.
+    int piles = static_cast<int>(std::ceil(10.0f * engine::Mathf::Clamp01(static_cast<float>(coins - 1) / 199.0f)));
+    if (piles == 0 && coins == 1) piles = 1;
+    if (isCoinstone) piles *= 5;
+    int each = static_cast<int>(std::ceil(static_cast<float>(coins) / static_cast<float>(piles)));
+    return {piles, each};
+}
+
 bool LootManager::IsCaveUnlocked(LevelManager::CaveVariants cave) {
     LootManager* live = Instance();
-    return live && live->caveUnlocked && live->caveUnlocked(cave);
+    return live && live->gameData && live->gameData->IsCaveUnlocked(cave);
 }
 
 void LootManager::Awake() {

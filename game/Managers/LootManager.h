@@ -2,7 +2,6 @@
 // The process-wide loot registry: every item and powerup by id, the items by
 // rarity and in registry order, and the shop's availability rules. The live
 // manager is a persistent scene object.
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 namespace game {
 
 class Coin;
+class GameData;
 class FloatVariable;
 class UnlockableSO;
 class ILoot;
@@ -36,9 +36,8 @@ public:
     engine::Color junkColor{0, 0, 0, 0}, commonColor{0, 0, 0, 0}, rareColor{0, 0, 0, 0}, epicColor{0, 0, 0, 0},
         legendaryColor{0, 0, 0, 0}, transcendedColor{0, 0, 0, 0};
     engine::Color yesColor{0, 0, 0, 0}, noColor{0, 0, 0, 0};
-    // Reads the save record's unlocked flag of a cave; unset: only the
-    // default caves count as available.
-    std::function<bool(LevelManager::CaveVariants)> caveUnlocked;
+    // The save record, read for unlocked caves.
+    GameData* gameData = nullptr;
 
     // The registry, rebuilt by LoadAllItems.
     struct Registry {
@@ -74,6 +73,14 @@ public:
     static UnlockableSO* GetUnlockable(StatSO::StatTypes type);
 
     engine::Color GetRarityColor(Rarity rarity) const;
+
+    // How a dropped coin count splits: equal piles, each rounded up, five
+    // times as many from a coinstone; none for 0 or fewer coins.
+    struct CoinPiles {
+        int piles = 0;
+        int coinsPerPile = 0;
+    };
+    static CoinPiles SplitCoins(int coins, bool isCoinstone);
 
     void Awake() override;
     void OnDestroy() override;

@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/Interfaces/IPowerupLoot.h"
 #include "game/Managers/LootManager.h"
+#include "game/Saving/GameData.h"
+#include "game/Variables/BoolVariable.h"
 #include "game/Unlockables/UnlockableSO.h"
 #include "LootFixture.h"
 
@@ -98,8 +100,12 @@ TEST_F(LootRegistryTest, AvailabilityFollowsShopFlagsAndUnlockedCaves) {
                  {"dungeon", Cave::Dungeon, Attr::None}, {"lava", Cave::Lava, Attr::None},
                  {"nowhere", Cave::None, Attr::None},    {"home_excluded", Cave::Default, Attr::ShopExclude}};
     for (auto& s : specs) Item(s.id, Rarity::Epic, s.attr)->itemLocation = s.cave;
-    auto* manager = MakeManager();
-    manager->caveUnlocked = [](Cave c) { return c == Cave::Dungeon; };
+    auto& r = engine::AssetRegistry::Get();
+    auto* save = r.Create<game::GameData>("Save");
+    for (size_t i = 0; i < save->unlockedCaves.size(); ++i)
+        save->unlockedCaves[i] = r.Create<game::BoolVariable>("Unlocked" + std::to_string(i));
+    save->unlockedCaves[static_cast<size_t>(Cave::Dungeon)]->value = true;
+    MakeManager()->gameData = save;
     EXPECT_EQ(Ids(LootManager::GetAvailableItemsOfRarity(Rarity::Epic, true)),
               (std::vector<std::string>{"anywhere", "dungeon", "home"}));
     EXPECT_EQ(Ids(LootManager::GetAvailableItemsOfRarity(Rarity::Epic, false)),
@@ -142,6 +148,21 @@ TEST_F(LootRegistryTest, LookupsOfTheLiveManager) {
     EXPECT_EQ(manager->GetRarityColor(Rarity::Junk), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(manager->GetRarityColor(Rarity::Transcended), (engine::Color{1, 0, 1, 1}));
     EXPECT_EQ(manager->GetRarityColor(static_cast<Rarity>(6)), (engine::Color{0, 0, 0, 1}));
+}
+
+TEST(CoinPilesTest, EqualPilesRoundedUp) {
+    struct Case {
+        int coins;
+        bool coinstone;
+        int piles, each;
+    } cases[] = {{1, false, 1, 1},   {2, false, 1, 2},    {20, false, 1, 20},  {21, false, 2, 11}, {25, false, 2, 13},
+                 {40, false, 2, 20}, {41, false, 3, 14},  {200, false, 10, 20}, {201, false, 10, 21},
+                 {1000, false, 10, 100}, {1, true, 5, 1}, {25, true, 10, 3},   {0, false, 0, 0},   {-4, true, 0, 0}};
+    for (auto& c : cases) {
+        auto split = LootManager::SplitCoins(c.coins, c.coinstone);
+        EXPECT_EQ(split.piles, c.piles) << c.coins << (c.coinstone ? " coinstone" : "");
+        EXPECT_EQ(split.coinsPerPile, c.each) << c.coins << (c.coinstone ? " coinstone" : "");
+    }
 }
 
 }  // namespace
