@@ -92,14 +92,14 @@ TEST_F(LootRegistryTest, PowerupsFollowItemsByIdAndStatPowerupsReset) {
 }
 
 TEST_F(LootRegistryTest, AvailabilityFollowsShopFlagsAndUnlockedCaves) {
-    struct Spec {
+    struct Placed {
         const char* id;
         Cave cave;
         Attr attr;
-    } specs[] = {{"home", Cave::Default, Attr::None},    {"anywhere", Cave::All, Attr::None},
+    } placed[] = {{"home", Cave::Default, Attr::None},    {"anywhere", Cave::All, Attr::None},
                  {"dungeon", Cave::Dungeon, Attr::None}, {"lava", Cave::Lava, Attr::None},
                  {"nowhere", Cave::None, Attr::None},    {"home_excluded", Cave::Default, Attr::ShopExclude}};
-    for (auto& s : specs) Item(s.id, Rarity::Epic, s.attr)->itemLocation = s.cave;
+    for (auto& s : placed) Item(s.id, Rarity::Epic, s.attr)->itemLocation = s.cave;
     auto& r = engine::AssetRegistry::Get();
     auto* save = r.Create<game::GameData>("Save");
     for (size_t i = 0; i < save->unlockedCaves.size(); ++i)
