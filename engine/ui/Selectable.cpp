@@ -18,6 +18,21 @@ std::vector<Selectable*>& Registry() {
     static std::vector<Selectable*> list;
     return list;
 }
+
+// Value controls refresh their visuals on every set but only report a real change.
+template <typename T, typename Refresh, typename Changed>
+void StoreValue(T& current, T v, bool notify, Refresh refresh, Changed& onValueChanged) {
+    const bool changed = !(v == current);
+    if (changed) current = v;
+    refresh();
+    if (changed && notify) onValueChanged.Invoke(current);
+}
+
+// Where a screen point falls along a rect's axis, 0 at its start; unclamped.
+float AxisFraction(const Rect& r, Vector2 screen, bool horizontal) {
+    if (horizontal) return r.width > 0 ? (screen.x - r.x) / r.width : 0;
+    return r.height > 0 ? (screen.y - r.y) / r.height : 0;
+}
 }  // namespace
 
 QUELMIRE_STATIC_RESET(Selectables) { Registry().clear(); }
@@ -253,13 +268,7 @@ void Slider::Set(float v, bool notify) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = Mathf::Clamp(v, lo, hi);
     if (wholeNumbers) v = Mathf::Round(v);
-    if (v == current) {
-        UpdateVisuals();
-        return;
-    }
-    current = v;
-    UpdateVisuals();
-    if (notify) onValueChanged.Invoke(current);
+    StoreValue(current, v, notify, [this] { UpdateVisuals(); }, onValueChanged);
 }
 void Slider::SetValue(float v) { Set(v, true); }
 void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
@@ -288,8 +297,7 @@ void Slider::SetFromPointer(Vector2 screen) {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     Rect r = rt->ScreenRect();
-    float n = Horizontal() ? (r.width > 0 ? (screen.x - r.x) / r.width : 0) : (r.height > 0 ? (screen.y - r.y) / r.height : 0);
-    n = Mathf::Clamp01(n);
+    float n = Mathf::Clamp01(AxisFraction(r, screen, Horizontal()));
     SetNormalizedValue(Reversed() ? 1 - n : n);
 }
 
@@ -352,23 +360,16 @@ Selectable* Slider::FindSelectableOnDown() {
 void Scrollbar::Set(float v, bool notify) {
     v = Mathf::Clamp01(v);
     if (numberOfSteps > 1) v = Mathf::Round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
-    if (v == current) {
-        UpdateVisuals();
-        return;
-    }
-    current = v;
-    UpdateVisuals();
-    if (notify) onValueChanged.Invoke(current);
+    StoreValue(current, v, notify, [this] { UpdateVisuals(); }, onValueChanged);
 }
 void Scrollbar::SetValue(float v) { Set(v, true); }
 void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
 
 void Scrollbar::UpdateVisuals() {
     if (!handleRect) return;
-    bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    bool horizontal = Horizontal();
     float s = Mathf::Clamp01(size);
-    float v = reversed ? 1 - current : current;
+    float v = Reversed() ? 1 - current : current;
     float start = v * (1 - s);
     Vector2 mn{0, 0}, mx{1, 1};
     (horizontal ? mn.x : mn.y) = start;
@@ -378,7 +379,7 @@ void Scrollbar::UpdateVisuals() {
 }
 
 void Scrollbar::OnMove(AxisEventData& e) {
-    bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    bool horizontal = Horizontal();
     float step = numberOfSteps > 1 ? 1.0f / static_cast<float>(numberOfSteps - 1) : 0.1f;
     if (IsInteractable() && horizontal && (e.moveDir == MoveDirection::Left || e.moveDir == MoveDirection::Right)) {
         SetValue(current + (e.moveDir == MoveDirection::Right ? step : -step));
@@ -392,11 +393,8 @@ void Scrollbar::OnMove(AxisEventData& e) {
 void Scrollbar::OnDrag(PointerEventData& e) {
     auto* rt = GetComponent<RectTransform>();
     if (!rt || !IsInteractable()) return;
-    Rect r = rt->ScreenRect();
-    bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    float n = horizontal ? (r.width > 0 ? (e.position.x - r.x) / r.width : 0) : (r.height > 0 ? (e.position.y - r.y) / r.height : 0);
-    bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    SetValue(reversed ? 1 - n : n);
+    float n = AxisFraction(rt->ScreenRect(), e.position, Horizontal());
+    SetValue(Reversed() ? 1 - n : n);
 }
 
 // ---------------------------------------------------------------- Dropdown
@@ -404,13 +402,7 @@ void Scrollbar::OnDrag(PointerEventData& e) {
 void Dropdown::Set(int v, bool notify) {
     if (options.empty()) v = 0;
     else v = Mathf::Clamp(v, 0, static_cast<int>(options.size()) - 1);
-    if (v == current) {
-        RefreshShownValue();
-        return;
-    }
-    current = v;
-    RefreshShownValue();
-    if (notify) onValueChanged.Invoke(current);
+    StoreValue(current, v, notify, [this] { RefreshShownValue(); }, onValueChanged);
 }
 void Dropdown::SetValue(int v) { Set(v, true); }
 void Dropdown::SetValueWithoutNotify(int v) { Set(v, false); }

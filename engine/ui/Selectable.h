@@ -187,6 +187,8 @@ public:
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
+    bool Horizontal() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
+    bool Reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     float current = 0;
 };
 
