@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchCaves.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/scene/World.h"
@@ -12,23 +13,7 @@ using namespace engine;
 namespace {
 
 std::vector<uint8_t> MakeCaveFlags(int w, int h, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> c(static_cast<size_t>(w * h));
-    for (auto& v : c) v = rng() % 100 < 45 ? 1 : 0;
-    for (int it = 0; it < 4; ++it) {
-        std::vector<uint8_t> n = c;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                int walls = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        walls += (nx < 0 || ny < 0 || nx >= w || ny >= h) ? 1 : c[static_cast<size_t>(nx + ny * w)];
-                    }
-                n[static_cast<size_t>(x + y * w)] = walls >= 5 ? 1 : 0;
-            }
-        c = n;
-    }
+    std::vector<uint8_t> c = bench::SmoothedCaveWalls(w, h, seed);
     std::vector<uint8_t> flags(c.size());
     for (size_t i = 0; i < c.size(); ++i) flags[i] = c[i] ? NavNone : (NavWalkable | NavFlyable);
     return flags;

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchCaves.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
@@ -13,23 +14,7 @@ namespace {
 
 // A 50x50 cave from a smoothed random fill, walls on the border.
 std::vector<uint8_t> MakeCave(int w, int h, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> c(static_cast<size_t>(w * h));
-    for (auto& v : c) v = rng() % 100 < 45 ? 1 : 0;
-    for (int it = 0; it < 4; ++it) {
-        std::vector<uint8_t> n = c;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                int walls = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        walls += (nx < 0 || ny < 0 || nx >= w || ny >= h) ? 1 : c[static_cast<size_t>(nx + ny * w)];
-                    }
-                n[static_cast<size_t>(x + y * w)] = walls >= 5 ? 1 : 0;
-            }
-        c = n;
-    }
+    std::vector<uint8_t> c = bench::SmoothedCaveWalls(w, h, seed);
     for (int x = 0; x < w; ++x) c[static_cast<size_t>(x)] = c[static_cast<size_t>(x + (h - 1) * w)] = 1;
     for (int y = 0; y < h; ++y) c[static_cast<size_t>(y * w)] = c[static_cast<size_t>(w - 1 + y * w)] = 1;
     return c;
