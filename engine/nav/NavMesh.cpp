@@ -465,9 +465,9 @@ void NavMeshData::RefreshMoves(int agent, int idx) {
     moves[agent][static_cast<size_t>(idx)] = bits;
 }
 
-bool NavMeshData::FindCells(int agent, int start, int goal, std::vector<int>& out, bool& reachedGoal) {
-    int w = desc.width, h = desc.height;
-    size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+// Sizes the scratch to the grid and starts a fresh search id, so no cell
+// counts as seen without clearing the whole array each time.
+void NavMeshData::BeginSearch(size_t n) {
     if (g.size() != n) {
         g.assign(n, 0);
         parent.assign(n, -1);
@@ -478,6 +478,11 @@ bool NavMeshData::FindCells(int agent, int start, int goal, std::vector<int>& ou
         std::fill(seen.begin(), seen.end(), 0u);
         searchId = 1;
     }
+}
+
+bool NavMeshData::FindCells(int agent, int start, int goal, std::vector<int>& out, bool& reachedGoal) {
+    int w = desc.width, h = desc.height;
+    BeginSearch(static_cast<size_t>(w) * static_cast<size_t>(h));
     const auto& mv = moves[agent];
     const int gx = goal % w, gy = goal / w;
     auto heuristic = [gx, gy](int x, int y) {
@@ -541,17 +546,7 @@ bool NavMeshData::JumpSearch(int agent, int start, int goal, std::vector<int>& p
     const int w = desc.width, h = desc.height;
     const uint8_t* m = mask[agent].data();
     auto open = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && m[x + y * w]; };
-    size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    if (g.size() != n) {
-        g.assign(n, 0);
-        parent.assign(n, -1);
-        seen.assign(n, 0);
-        searchId = 0;
-    }
-    if (++searchId == 0) {
-        std::fill(seen.begin(), seen.end(), 0u);
-        searchId = 1;
-    }
+    BeginSearch(static_cast<size_t>(w) * static_cast<size_t>(h));
     const int gx = goal % w, gy = goal / w;
     auto octile = [](int ax, int ay) {
         ax = ax < 0 ? -ax : ax;
