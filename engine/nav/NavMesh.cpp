@@ -21,6 +21,8 @@ constexpr int kMoveDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kMoveDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
 bool ValidAgent(int a) { return a >= 0 && a < NavAgentTypes::Count; }
+// Heap order for both searches: lowest f first, ties to the lower h.
+const auto WorseNode = [](const NavMeshData::Node& a, const NavMeshData::Node& b) { return a.f != b.f ? a.f > b.f : a.h > b.h; };
 }  // namespace
 
 NavMeshData& NavMeshData::Get() {
@@ -465,9 +467,9 @@ void NavMeshData::RefreshMoves(int agent, int idx) {
     moves[agent][static_cast<size_t>(idx)] = bits;
 }
 
-// Sizes the scratch to the grid and starts a fresh search id, so no cell
-// counts as seen without clearing the whole array each time.
-void NavMeshData::BeginSearch(size_t n) {
+// Sizes the scratch to the grid, starts a fresh search id (so no cell counts as
+// seen without clearing the whole array each time) and seeds the start cell.
+void NavMeshData::BeginSearch(size_t n, int start) {
     if (g.size() != n) {
         g.assign(n, 0);
         parent.assign(n, -1);
@@ -478,11 +480,15 @@ void NavMeshData::BeginSearch(size_t n) {
         std::fill(seen.begin(), seen.end(), 0u);
         searchId = 1;
     }
+    heap.clear();
+    size_t su = static_cast<size_t>(start);
+    g[su] = 0;
+    parent[su] = -1;
+    seen[su] = searchId;
 }
 
 bool NavMeshData::FindCells(int agent, int start, int goal, std::vector<int>& out, bool& reachedGoal) {
     int w = desc.width, h = desc.height;
-    BeginSearch(static_cast<size_t>(w) * static_cast<size_t>(h));
     const auto& mv = moves[agent];
     const int gx = goal % w, gy = goal / w;
     auto heuristic = [gx, gy](int x, int y) {
@@ -492,12 +498,8 @@ bool NavMeshData::FindCells(int agent, int start, int goal, std::vector<int>& ou
     };
     const int offset[8] = {1, -1, w, -w, w + 1, -w + 1, w - 1, -w - 1};
     static constexpr float kCost[8] = {1, 1, 1, 1, kSqrt2, kSqrt2, kSqrt2, kSqrt2};
-    heap.clear();
-    auto worse = [](const Node& a, const Node& b) { return a.f != b.f ? a.f > b.f : a.h > b.h; };
-    size_t su = static_cast<size_t>(start);
-    g[su] = 0;
-    parent[su] = -1;
-    seen[su] = searchId;
+    BeginSearch(static_cast<size_t>(w) * static_cast<size_t>(h), start);
+    auto worse = WorseNode;
     float h0 = heuristic(start % w, start / w);
     heap.push_back({h0, h0, 0, start});
     int best = start;
@@ -546,7 +548,6 @@ bool NavMeshData::JumpSearch(int agent, int start, int goal, std::vector<int>& p
     const int w = desc.width, h = desc.height;
     const uint8_t* m = mask[agent].data();
     auto open = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && m[x + y * w]; };
-    BeginSearch(static_cast<size_t>(w) * static_cast<size_t>(h));
     const int gx = goal % w, gy = goal / w;
     auto octile = [](int ax, int ay) {
         ax = ax < 0 ? -ax : ax;
@@ -581,12 +582,8 @@ bool NavMeshData::JumpSearch(int agent, int start, int goal, std::vector<int>& p
             if (jumpStraight(x, y, dx, 0) >= 0 || jumpStraight(x, y, 0, dy) >= 0) return idx;
         }
     };
-    heap.clear();
-    auto worse = [](const Node& a, const Node& b) { return a.f != b.f ? a.f > b.f : a.h > b.h; };
-    size_t su = static_cast<size_t>(start);
-    g[su] = 0;
-    parent[su] = -1;
-    seen[su] = searchId;
+    BeginSearch(static_cast<size_t>(w) * static_cast<size_t>(h), start);
+    auto worse = WorseNode;
     float h0 = octile(start % w - gx, start / w - gy);
     heap.push_back({h0, h0, 0, start});
     bool reached = false;

@@ -103,7 +103,7 @@ public:
     std::vector<uint32_t> seen;
     std::vector<Node> heap;
     uint32_t searchId = 0;
-    void BeginSearch(size_t n);
+    void BeginSearch(size_t n, int start);
 };
 
 }  // namespace engine
