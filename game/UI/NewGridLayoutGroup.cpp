@@ -21,42 +21,27 @@ void NewGridLayoutGroup::UpdateCellSize() {
     float count = static_cast<float>(constraintCount);
     float n = static_cast<float>(children.size());
     engine::Vector2 cell = cellSize;
+    // Splits one axis into k cells with k - 1 gaps between them.
+    auto fit = [](float avail, float pad, float gap, float k) { return (avail - pad - gap * (k - 1)) / k; };
+    // The free axis, from the constrained one: a fixed count, as many lines as the children need, or an aspect.
+    auto offAxis = [&](float avail, float pad, float gap, float constrained, float current) {
+        switch (m_OffAxisScaling) {
+            case OffAxisCellSize::Count:
+                return m_OffAxisCount > 0 ? fit(avail, pad, gap, static_cast<float>(m_OffAxisCount)) : current;
+            case OffAxisCellSize::Flexible: {
+                float lines = std::ceil(n / count);
+                return lines > 0 ? fit(avail, pad, gap, lines) : current;
+            }
+            default:
+                return constrained * m_OffAxisAspectRatio;
+        }
+    };
     if (constraint == Constraint::FixedColumnCount) {
-        cell.x = (size.x - ph - spacing.x * (count - 1)) / count;
-        switch (m_OffAxisScaling) {
-            case OffAxisCellSize::Count:
-                if (m_OffAxisCount > 0) {
-                    float k = static_cast<float>(m_OffAxisCount);
-                    cell.y = (size.y - pv - spacing.y * (k - 1)) / k;
-                }
-                break;
-            case OffAxisCellSize::Flexible: {
-                float r = std::ceil(n / count);
-                if (r > 0) cell.y = (size.y - pv - (r - 1) * spacing.y) / r;
-                break;
-            }
-            default:
-                cell.y = cell.x * m_OffAxisAspectRatio;
-                break;
-        }
+        cell.x = fit(size.x, ph, spacing.x, count);
+        cell.y = offAxis(size.y, pv, spacing.y, cell.x, cell.y);
     } else {
-        cell.y = (size.y - pv - spacing.y * (count - 1)) / count;
-        switch (m_OffAxisScaling) {
-            case OffAxisCellSize::Count:
-                if (m_OffAxisCount > 0) {
-                    float k = static_cast<float>(m_OffAxisCount);
-                    cell.x = (size.x - ph - spacing.x * (k - 1)) / k;
-                }
-                break;
-            case OffAxisCellSize::Flexible: {
-                float c = std::ceil(n / count);
-                if (c > 0) cell.x = (size.x - ph - (c - 1) * spacing.x) / c;
-                break;
-            }
-            default:
-                cell.x = cell.y * m_OffAxisAspectRatio;
-                break;
-        }
+        cell.y = fit(size.y, pv, spacing.y, count);
+        cell.x = offAxis(size.x, ph, spacing.x, cell.y, cell.x);
     }
     cellSize = cell;
 }
