@@ -41,33 +41,24 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     SetVerticalNormalizedPosition(p.y);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float v) {
-    RectTransform* view = viewRect();
-    if (!content || !view) return;
-    Rect vb = view->rect();
-    Rect cb = ContentBoundsInView();
-    float hidden = cb.height - vb.height;
-    float target = vb.y - v * hidden;  // content's bottom in view space
-    float delta = target - cb.y;
-    Vector2 ap = content->anchoredPosition();
-    Vector2 sc = view->ScreenScale(), cs = content->parentRect() ? content->parentRect()->ScreenScale() : sc;
-    float k = cs.y != 0 ? sc.y / cs.y : 1.0f;
-    content->SetAnchoredPosition({ap.x, ap.y + delta * k});
-    Notify();
-}
+void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedAlong(false, v); }
+void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedAlong(true, v); }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+// Moves the content along one axis so that v of its hidden part lies before the view.
+void ScrollRect::SetNormalizedAlong(bool horizontal, float v) {
     RectTransform* view = viewRect();
     if (!content || !view) return;
     Rect vb = view->rect();
     Rect cb = ContentBoundsInView();
-    float hidden = cb.width - vb.width;
-    float target = vb.x - v * hidden;
-    float delta = target - cb.x;
+    float hidden = horizontal ? cb.width - vb.width : cb.height - vb.height;
+    float target = (horizontal ? vb.x : vb.y) - v * hidden;  // content's left or bottom edge in view space
+    float delta = target - (horizontal ? cb.x : cb.y);
     Vector2 ap = content->anchoredPosition();
     Vector2 sc = view->ScreenScale(), cs = content->parentRect() ? content->parentRect()->ScreenScale() : sc;
-    float k = cs.x != 0 ? sc.x / cs.x : 1.0f;
-    content->SetAnchoredPosition({ap.x + delta * k, ap.y});
+    float viewScale = horizontal ? sc.x : sc.y, contentScale = horizontal ? cs.x : cs.y;
+    float k = contentScale != 0 ? viewScale / contentScale : 1.0f;
+    (horizontal ? ap.x : ap.y) += delta * k;
+    content->SetAnchoredPosition(ap);
     Notify();
 }
 

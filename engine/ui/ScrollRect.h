@@ -39,6 +39,7 @@ public:
 
 private:
     void Notify();
+    void SetNormalizedAlong(bool horizontal, float v);
     Vector2 lastNotified{-1, -1};
     Vector2 dragStartContent;
     Vector2 dragStartPointer;
