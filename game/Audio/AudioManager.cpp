@@ -5,6 +5,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/scene/DeferAwakeScope.h"
 #include "engine/scene/GameObject.h"
 #include "game/Audio/AudioVolumeSettings.h"
 #include "game/Saving/GameData.h"
@@ -54,12 +55,7 @@ public:
 AudioManager* AudioManager::CreateDefault(engine::GameObject* host) {
     if (!host) return nullptr;
     // Configured before Awake, as a scene builder would.
-    auto& world = engine::World::Get();
-    world.BeginDeferAwake();
-    struct EndDefer {
-        engine::World& w;
-        ~EndDefer() { w.EndDeferAwake(); }
-    } endDefer{world};
+    engine::DeferAwakeScope deferAwake;
     auto* m = host->AddComponent<AudioManager>();
     auto& reg = engine::AssetRegistry::Get();
     if (auto* lib = reg.Find<AudioLibrarySO>("MainAudioLibrary")) {

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/scene/DeferAwakeScope.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {
@@ -48,12 +49,7 @@ void Hold(std::vector<engine::Handle<engine::Object>>& set, const engine::Object
 InputManager* InputManager::CreateDefault(engine::GameObject* host) {
     if (!host) return nullptr;
     // Configured before Awake, as a scene builder would.
-    auto& world = engine::World::Get();
-    world.BeginDeferAwake();
-    struct EndDefer {
-        engine::World& w;
-        ~EndDefer() { w.EndDeferAwake(); }
-    } endDefer{world};
+    engine::DeferAwakeScope deferAwake;
     auto& reg = engine::AssetRegistry::Get();
     auto* pi = host->GetComponent<engine::PlayerInput>();
     if (!pi) pi = host->AddComponent<engine::PlayerInput>();
