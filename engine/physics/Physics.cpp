@@ -31,6 +31,20 @@ struct HitKey {
 };
 constexpr int64_t kEntryOrderBase = int64_t{1} << 40;
 
+// The nearest hit offered so far; `make` runs only for a new nearest.
+struct NearestHit {
+    RaycastHit& hit;
+    HitKey best{Physics::Infinity, 0};
+    bool found = false;
+    template <class MakeHit>
+    void Offer(HitKey k, MakeHit&& make) {
+        if (found && !(k < best)) return;
+        best = k;
+        hit = make();
+        found = true;
+    }
+};
+
 RaycastHit CellHit(PhysicsScene& s, int idx, Vector3 o, Vector3 d, float t, Vector3 n) {
     RaycastHit h;
     h.distance = t;
@@ -195,24 +209,17 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     auto& s = S();
     bool hitTriggers = HitTriggers(q);
     float reach = FiniteReach(s, origin, maxDistance);
-    HitKey best{Physics::Infinity, 0};
-    bool found = false;
+    NearestHit nearest{hit};
     WalkCells(s, origin, direction, reach, [&](int idx, float tEnter) {
-        if (found && tEnter > best.t) return false;
+        if (nearest.found && tEnter > nearest.best.t) return false;
         if (!PhysicsScene::StateMatches(s.cellState[static_cast<size_t>(idx)], layerMask, hitTriggers)) return true;
         float t;
         Vector3 n;
-        if (geom::RayColumn(s.CellColumn(idx), origin, direction, reach, t, n)) {
-            HitKey k{t, idx};
-            if (!found || k < best) {
-                best = k;
-                hit = CellHit(s, idx, origin, direction, t, n);
-                found = true;
-            }
-        }
+        if (geom::RayColumn(s.CellColumn(idx), origin, direction, reach, t, n))
+            nearest.Offer({t, idx}, [&] { return CellHit(s, idx, origin, direction, t, n); });
         return true;
     });
-    float limit = found ? best.t : reach;
+    float limit = nearest.found ? nearest.best.t : reach;
     float x0, z0, x1, z1;
     SegmentRect(origin, direction, limit, 0, x0, z0, x1, z1);
     s.ForEntriesInRect(x0, z0, x1, z1, [&](const PhysicsScene::Entry& e) {
@@ -220,14 +227,9 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
         float t;
         Vector3 n;
         if (!RayEntry(e, origin, direction, limit, t, n)) return;
-        HitKey k{t, kEntryOrderBase + e.id};
-        if (!found || k < best) {
-            best = k;
-            hit = EntryHit(e, origin, direction, t, n);
-            found = true;
-        }
+        nearest.Offer({t, kEntryOrderBase + e.id}, [&] { return EntryHit(e, origin, direction, t, n); });
     });
-    return found;
+    return nearest.found;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
@@ -284,8 +286,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     auto& s = S();
     bool hitTriggers = HitTriggers(q);
     float reach = FiniteReach(s, origin, maxDistance);
-    HitKey best{Physics::Infinity, 0};
-    bool found = false;
+    NearestHit nearest{hit};
     float x0, z0, x1, z1;
     SegmentRect(origin, direction, reach, radius, x0, z0, x1, z1);
     s.ForCellsInRect(x0, z0, x1, z1, [&](int idx) {
@@ -293,29 +294,22 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
         float t;
         Vector3 n;
         if (!geom::RayRoundedColumn(s.CellColumn(idx), radius, origin, direction, reach, t, n)) return;
-        HitKey k{t, idx};
-        if (!found || k < best) {
-            best = k;
-            hit = CellHit(s, idx, origin, direction, t, n);
-            hit.point = origin + direction * t - n * radius;
-            found = true;
-        }
+        nearest.Offer({t, idx}, [&] {
+            RaycastHit h = CellHit(s, idx, origin, direction, t, n);
+            h.point = origin + direction * t - n * radius;
+            return h;
+        });
     });
-    float limit = found ? best.t : reach;
+    float limit = nearest.found ? nearest.best.t : reach;
     SegmentRect(origin, direction, limit, radius, x0, z0, x1, z1);
     s.ForEntriesInRect(x0, z0, x1, z1, [&](const PhysicsScene::Entry& e) {
         if (!EntryMatches(e, layerMask, hitTriggers)) return;
         float t;
         Vector3 n;
         if (!SweepEntry(e, radius, origin, direction, limit, t, n)) return;
-        HitKey k{t, kEntryOrderBase + e.id};
-        if (!found || k < best) {
-            best = k;
-            hit = EntryHit(e, origin, direction, t, n, radius);
-            found = true;
-        }
+        nearest.Offer({t, kEntryOrderBase + e.id}, [&] { return EntryHit(e, origin, direction, t, n, radius); });
     });
-    return found;
+    return nearest.found;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q) {
