@@ -316,23 +316,20 @@ void Slider::OnMove(AxisEventData& e) {
     }
     bool h = Horizontal();
     float sign = Reversed() ? -1.0f : 1.0f;
+    // Along the slider's axis a move steps the value, unless an explicit target takes it away.
+    auto stepOrMove = [&](bool alongAxis, const Handle<Selectable>& explicitTarget, bool increase) {
+        if (alongAxis && (navigation.mode != Navigation::Mode::Explicit || !explicitTarget)) {
+            float step = StepSize() * sign;
+            SetValue(increase ? current + step : current - step);
+        } else {
+            Selectable::OnMove(e);
+        }
+    };
     switch (e.moveDir) {
-        case MoveDirection::Left:
-            if (h && (navigation.mode != Navigation::Mode::Explicit || !navigation.selectOnLeft)) SetValue(current - StepSize() * sign);
-            else Selectable::OnMove(e);
-            break;
-        case MoveDirection::Right:
-            if (h && (navigation.mode != Navigation::Mode::Explicit || !navigation.selectOnRight)) SetValue(current + StepSize() * sign);
-            else Selectable::OnMove(e);
-            break;
-        case MoveDirection::Up:
-            if (!h && (navigation.mode != Navigation::Mode::Explicit || !navigation.selectOnUp)) SetValue(current + StepSize() * sign);
-            else Selectable::OnMove(e);
-            break;
-        case MoveDirection::Down:
-            if (!h && (navigation.mode != Navigation::Mode::Explicit || !navigation.selectOnDown)) SetValue(current - StepSize() * sign);
-            else Selectable::OnMove(e);
-            break;
+        case MoveDirection::Left: stepOrMove(h, navigation.selectOnLeft, false); break;
+        case MoveDirection::Right: stepOrMove(h, navigation.selectOnRight, true); break;
+        case MoveDirection::Up: stepOrMove(!h, navigation.selectOnUp, true); break;
+        case MoveDirection::Down: stepOrMove(!h, navigation.selectOnDown, false); break;
         case MoveDirection::None: break;
     }
 }
