@@ -47,8 +47,29 @@ struct LightLookup {
         halfX = roomX / 2;
         halfY = roomY / 2;
     }
+    bool Smooth() const { return tex && tex->filterMode == Texture2D::FilterMode::Bilinear; }
+    static Color32 Texel(const Texture2D* t, int x, int y) {
+        Color32 p = t->GetPixel(std::clamp(x, 0, t->width() - 1), std::clamp(y, 0, t->height() - 1));
+        if (p.a == 0) return {std::max(p.r, kUnlitAmbient), std::max(p.g, kUnlitAmbient), std::max(p.b, kUnlitAmbient), 255};
+        return {p.r, p.g, p.b, 255};
+    }
+    // Bilinear between cell centres, like the cave's shaders sample it.
+    Color32 Filtered(float wx, float wz) const {
+        if (!tex) return {255, 255, 255, 255};
+        float u = wx - 1.0f + static_cast<float>(halfX), v = wz - 1.0f + static_cast<float>(halfY);
+        int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+        float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
+        Color32 a = Texel(tex, x0, y0), b = Texel(tex, x0 + 1, y0), c = Texel(tex, x0, y0 + 1), d = Texel(tex, x0 + 1, y0 + 1);
+        auto mix = [&](uint8_t p, uint8_t q, uint8_t r, uint8_t s2) {
+            float top = static_cast<float>(p) + (static_cast<float>(q) - static_cast<float>(p)) * fx;
+            float bottom = static_cast<float>(r) + (static_cast<float>(s2) - static_cast<float>(r)) * fx;
+            return static_cast<uint8_t>(std::clamp(top + (bottom - top) * fy + 0.5f, 0.0f, 255.0f));
+        };
+        return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), 255};
+    }
     Color32 At(float wx, float wz) const {
         if (!tex) return {255, 255, 255, 255};
+        if (Smooth()) return Filtered(wx, wz);
         // The grid's own world-to-cell rule, clamped to the map like a texture.
         int gx = static_cast<int>(std::floor(wx + 0.499f)) - 1 + halfX;
         int gy = static_cast<int>(std::floor(wz + 0.499f)) - 1 + halfY;
@@ -187,9 +208,34 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
                     IntRect rect = proj.GroundRect(wx, wz, wx + 1, wz + 1);
                     if (rect.Intersect(screen).Empty()) continue;
                     Color32 tint = Mul(ToColor32(tile->color), mapTint);
-                    if (map->lit) tint = Mul(tint, light.At(wx + 0.5f, wz + 0.5f));
                     const std::string& sprite = tile->sprite.IsSet() ? tile->sprite.name : std::string("White");
-                    target.Blit(SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint);
+                    const Bitmap& bmp = SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                    if (map->lit && light.Smooth()) {
+                        // Bilinear light between cell centres is bilinear in each quarter
+                        // of the tile: sample a 3 x 3 grid (corners, edge middles, centre)
+                        // and light the quarters from it, placed by where they land on screen.
+                        Color32 grid[3][3];  // [screen row][screen column]
+                        float cxm = static_cast<float>(rect.x0 + rect.x1) * 0.5f, cym = static_cast<float>(rect.y0 + rect.y1) * 0.5f;
+                        for (int j = 0; j < 3; ++j)
+                            for (int i = 0; i < 3; ++i) {
+                                float px = wx + 0.5f * static_cast<float>(i), pz = wz + 0.5f * static_cast<float>(j);
+                                Vector2 sp = proj.ToScreen(px, pz);
+                                int col = sp.x < cxm - 0.25f ? 0 : (sp.x > cxm + 0.25f ? 2 : 1);
+                                int row = sp.y < cym - 0.25f ? 0 : (sp.y > cym + 0.25f ? 2 : 1);
+                                grid[row][col] = light.Filtered(px, pz);
+                            }
+                        int mx = (rect.x0 + rect.x1) / 2, my = (rect.y0 + rect.y1) / 2;
+                        const IntRect quarters[4] = {{rect.x0, rect.y0, mx, my}, {mx, rect.y0, rect.x1, my},
+                                                     {rect.x0, my, mx, rect.y1}, {mx, my, rect.x1, rect.y1}};
+                        for (int q = 0; q < 4; ++q) {
+                            int c0 = q & 1, r0 = q >> 1;
+                            const Color32 corners[4] = {grid[r0][c0], grid[r0][c0 + 1], grid[r0 + 1][c0], grid[r0 + 1][c0 + 1]};
+                            target.BlitLit(bmp, rect, tint, quarters[q], corners);
+                        }
+                    } else {
+                        if (map->lit) tint = Mul(tint, light.At(wx + 0.5f, wz + 0.5f));
+                        target.Blit(bmp, rect, tint);
+                    }
                     ++stats.tiles;
                 }
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {

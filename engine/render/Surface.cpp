@@ -133,6 +133,53 @@ void Surface::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, boo
     }
 }
 
+void Surface::BlitLit(const Bitmap& bmp, IntRect dst, Color32 tint, IntRect region, const Color32 c[4]) {
+    if (bmp.width <= 0 || bmp.height <= 0 || dst.Empty() || region.Empty() || tint.a == 0) return;
+    IntRect r = dst.Intersect(region).Intersect(Clip());
+    if (r.Empty()) return;
+    int dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
+    int rw = region.x1 - region.x0, rh = region.y1 - region.y0;
+    bool unscaled = bmp.width == dw && bmp.height == dh;
+    int64_t stepX = (static_cast<int64_t>(bmp.width) << 16) / dw;
+    int64_t stepY = (static_cast<int64_t>(bmp.height) << 16) / dh;
+    bool opaque = bmp.opaque && tint.a == 255;
+    // Tint times light per channel, as a factor in 16.16 where 1.0 = 65536,
+    // at the four corners.
+    int64_t corner[4][3];
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t lc[3] = {c[k].r, c[k].g, c[k].b}, tc[3] = {tint.r, tint.g, tint.b};
+        for (int ch = 0; ch < 3; ++ch) corner[k][ch] = (static_cast<int64_t>(lc[ch]) * tc[ch] * 65536 + 32512) / 65025;
+    }
+    for (int y = r.y0; y < r.y1; ++y) {
+        int sy = unscaled ? y - dst.y0 : std::min(static_cast<int>(((static_cast<int64_t>(y - dst.y0) * stepY) + (stepY >> 1)) >> 16), bmp.height - 1);
+        const Color32* src = bmp.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(bmp.width);
+        Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        // Pixel centres sit at (2k + 1) / 2n of the region.
+        int64_t vy = 2 * (y - region.y0) + 1, vd = 2 * static_cast<int64_t>(rh);
+        // Factors stay within 0..65536, so 32 bits hold every product below.
+        int32_t f[3], step[3];
+        for (int ch = 0; ch < 3; ++ch) {
+            int64_t left = corner[0][ch] + (corner[2][ch] - corner[0][ch]) * vy / vd;
+            int64_t right = corner[1][ch] + (corner[3][ch] - corner[1][ch]) * vy / vd;
+            step[ch] = static_cast<int32_t>((right - left) / rw);
+            f[ch] = static_cast<int32_t>(left + (right - left) * (2 * (r.x0 - region.x0) + 1) / (2 * static_cast<int64_t>(rw)));
+        }
+        int64_t fx = static_cast<int64_t>(r.x0 - dst.x0) * stepX + (stepX >> 1);
+        for (int x = r.x0; x < r.x1; ++x, fx += stepX) {
+            int sx = unscaled ? x - dst.x0 : std::min(static_cast<int>(fx >> 16), bmp.width - 1);
+            Color32 s = src[sx];
+            uint32_t cr = std::min<uint32_t>(255, (s.r * static_cast<uint32_t>(f[0]) + 32768) >> 16);
+            uint32_t cg = std::min<uint32_t>(255, (s.g * static_cast<uint32_t>(f[1]) + 32768) >> 16);
+            uint32_t cb = std::min<uint32_t>(255, (s.b * static_cast<uint32_t>(f[2]) + 32768) >> 16);
+            if (opaque) row[x] = {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), 255};
+            else BlendOver(row[x], cr, cg, cb, Mul255(s.a, tint.a));
+            f[0] += step[0];
+            f[1] += step[1];
+            f[2] += step[2];
+        }
+    }
+}
+
 void Surface::BlitMask(const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c) {
     if (!mask || c.a == 0) return;
     IntRect r = IntRect{x, y, x + maskW, y + maskH}.Intersect(Clip());

@@ -46,6 +46,11 @@ public:
     // Draws `bmp` stretched to `dst`, each pixel multiplied by `tint`
     // (0..255 per channel, alpha included).
     void Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX = false, bool flipY = false);
+    // Like Blit (unflipped), drawing only `region` of `dst`, with a light that
+    // varies across the region: each pixel is also multiplied by the bilinear
+    // blend of the region's corner lights (top left, top right, bottom left,
+    // bottom right; 255 = unchanged).
+    void BlitLit(const Bitmap& bmp, IntRect dst, Color32 tint, IntRect region, const Color32 corners[4]);
     // An 8-bit coverage mask (text) in one colour at (x, y).
     void BlitMask(const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c);
 

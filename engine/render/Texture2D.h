@@ -10,6 +10,10 @@ namespace engine {
 
 class Texture2D {
 public:
+    // How renderers sample it between pixel centres.
+    enum class FilterMode { Point, Bilinear };
+    FilterMode filterMode = FilterMode::Bilinear;
+
     Texture2D() = default;
     Texture2D(int width, int height) { Resize(width, height); }
 

@@ -72,6 +72,7 @@ protected:
         // Grid cell (1, 1) is world (0, 0): lit; cell (2, 2) is world (1, 1): dark;
         // cell (0, 2) is world (-1, 1): a wall.
         auto lightMap = std::make_shared<Texture2D>(4, 4);
+        lightMap->filterMode = Texture2D::FilterMode::Point;  // crisp cells for exact checks
         for (auto& p : lightMap->Pixels()) p = {40, 40, 40, 255};
         lightMap->SetPixel(1, 1, {255, 255, 255, 255});
         lightMap->SetPixel(2, 2, {20, 20, 20, 255});
@@ -202,6 +203,20 @@ TEST_F(ScreenshotTest, LightMapPlaceholderAndMissingMapLeaveColoursAlone) {
     EXPECT_TRUE(Near(SoftwareRenderer::LightAt(1000, -1000), {255, 255, 255, 255}));
     ShaderGlobals::Reset();
     EXPECT_TRUE(Near(SoftwareRenderer::LightAt(0, 0), {255, 255, 255, 255}));
+}
+
+TEST_F(ScreenshotTest, BilinearLightBlendsAcrossCellEdges) {
+    // The lit cell's left edge: pixel 190 is its first column, 189 the dim neighbour's last.
+    Color32 inside = frame.GetPixel(190, 200), outside = frame.GetPixel(189, 200);
+    EXPECT_GT(inside.r - outside.r, 60) << "point sampling: a hard edge";
+    ShaderGlobals::GetTexture("_LightMap")->filterMode = Texture2D::FilterMode::Bilinear;
+    renderer.RenderFrame(frame);
+    inside = frame.GetPixel(190, 200);
+    outside = frame.GetPixel(189, 200);
+    EXPECT_NEAR(inside.r, 77, 6);
+    EXPECT_NEAR(outside.r, 71, 6);
+    EXPECT_LE(std::abs(inside.r - outside.r), 8) << "no step at the cell edge";
+    EXPECT_NEAR(frame.GetPixel(200, 200).r, 128, 6) << "full light at the cell centre";
 }
 
 TEST_F(ScreenshotTest, OutlinedRenderersGetAFrameInTheOutlineColour) {
