@@ -6,10 +6,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/ui/Canvas.h"
 
-#if __has_include("game/Input/InputManager.h")
 #include "game/Input/InputManager.h"
-#define QUELMIRE_HAS_INPUT_MANAGER 1
-#endif
 
 namespace game {
 
@@ -42,30 +39,22 @@ QUELMIRE_STATIC_RESET(PopupInputs) { PopupInputs::Reset(); }
 
 void PopupInputs::SetIngame(bool on, const engine::Object* holder) {
     if (!S().ingame.Set(on, holder)) return;
-#ifdef QUELMIRE_HAS_INPUT_MANAGER
     if (auto* im = InputManager::Instance()) im->ToggleInputs(S().ingame.Empty());
-#endif
 }
 
 void PopupInputs::SetClose(bool on, const engine::Object* holder) {
     S().close.Set(on, holder);
-#ifdef QUELMIRE_HAS_INPUT_MANAGER
     if (auto* im = InputManager::Instance()) im->ToggleCloseInputs(on, holder);
-#endif
 }
 
 void PopupInputs::SetSettings(bool on, const engine::Object* holder) {
     S().settings.Set(on, holder);
-#ifdef QUELMIRE_HAS_INPUT_MANAGER
     if (auto* im = InputManager::Instance()) im->ToggleSettingsInput(on, holder);
-#endif
 }
 
 void PopupInputs::SetInventory(bool on, const engine::Object* holder) {
     if (!S().inventory.Set(on, holder)) return;
-#ifdef QUELMIRE_HAS_INPUT_MANAGER
     if (auto* im = InputManager::Instance()) im->ToggleInventoryInput(S().inventory.Empty());
-#endif
 }
 
 void PopupInputs::SetCursor(bool visible) { engine::Screen::cursorVisible = visible; }
