@@ -1,4 +1,5 @@
 #include "game/Audio/AudioManager.h"
+#include "engine/scene/PersistentSingleton.h"
 
 #include <algorithm>
 
@@ -84,13 +85,10 @@ size_t AudioManager::PlayingEmitterCount() const {
 }
 
 void AudioManager::Awake() {
-    if (auto* other = Instance(); other && other != this) {
+    if (!engine::ClaimPersistentSingleton(this, St().instance)) {
         isDuplicate = true;
-        engine::Destroy(gameObject());
         return;
     }
-    St().instance.Reset(this);
-    engine::DontDestroyOnLoad(gameObject());
     playingInstances.clear();
     playingEmitters.clear();
     listsCreated = true;

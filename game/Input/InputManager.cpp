@@ -1,4 +1,5 @@
 #include "game/Input/InputManager.h"
+#include "engine/scene/PersistentSingleton.h"
 
 #include <algorithm>
 
@@ -95,13 +96,10 @@ engine::InputAction* InputManager::Find(const char* actionName) {
 }
 
 void InputManager::Awake() {
-    if (auto* other = Instance(); other && other != this) {
+    if (!engine::ClaimPersistentSingleton(this, St().instance)) {
         isDuplicate = true;
-        engine::Destroy(gameObject());
         return;
     }
-    St().instance.Reset(this);
-    engine::DontDestroyOnLoad(gameObject());
     if (!playerInput) playerInput = GetComponent<engine::PlayerInput>();
     if (!playerInput || !playerInput->actions)
         engine::Log::Error("InputManager has no player input with an action asset; input is off");

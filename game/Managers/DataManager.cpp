@@ -1,4 +1,5 @@
 #include "game/Managers/DataManager.h"
+#include "engine/scene/PersistentSingleton.h"
 
 #include "engine/core/StaticReset.h"
 #include "engine/scene/GameObject.h"
@@ -16,12 +17,7 @@ void DataManager::ResetStatics() {
 }
 
 void DataManager::Awake() {
-    if (instance && instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance.Reset(this);
-    engine::DontDestroyOnLoad(gameObject());
+    if (!engine::ClaimPersistentSingleton(this, instance)) return;
     cloudSave = gameObject()->GetComponent<CloudSaveManager>();
 }
 

@@ -1,4 +1,5 @@
 #include "game/Managers/LootManager.h"
+#include "engine/scene/PersistentSingleton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,13 +192,7 @@ bool LootManager::IsCaveUnlocked(LevelManager::CaveVariants cave) {
 }
 
 void LootManager::Awake() {
-    LootManager* live = Instance();
-    if (live && live != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    SetInstance();
-    engine::DontDestroyOnLoad(gameObject());
+    if (!engine::ClaimPersistentSingleton(this, registry.instance)) return;
     registry.lootScriptableObjects.clear();
     registry.staticManualReset = &manualReset;
     LoadAllItems();

@@ -1,4 +1,5 @@
 #include "game/Settings/SettingsManager.h"
+#include "engine/scene/PersistentSingleton.h"
 
 #include "engine/core/StaticReset.h"
 #include "engine/render/Camera.h"
@@ -27,12 +28,7 @@ void SettingsManager::ResetStatics() {
 }
 
 void SettingsManager::Awake() {
-    if (instance && instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance.Reset(this);
-    engine::DontDestroyOnLoad(gameObject());
+    if (!engine::ClaimPersistentSingleton(this, instance)) return;
 }
 
 void SettingsManager::OnEnable() {
