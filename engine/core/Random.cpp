@@ -39,7 +39,10 @@ float XorShiftSource::Value() {
 
 float XorShiftSource::RangeFloat(float min, float max) {
     float t = Value();
-    return min + (max - min) * t;
+    float r = min + (max - min) * t;
+    // Rounding can step past an end; both ends are inclusive, never beyond.
+    float lo = min < max ? min : max, hi = min < max ? max : min;
+    return r < lo ? lo : (r > hi ? hi : r);
 }
 
 void ScriptedRandomSource::InitState(int seed) {

@@ -334,6 +334,14 @@ void World::SortSystems() {
                      [](const SystemEntry& a, const SystemEntry& b) { return a.system->Priority() < b.system->Priority(); });
 }
 
+void World::RunPendingStarts() {
+    for (Behaviour* b : SnapshotBehaviours())
+        if (!b->started && b->isActiveAndEnabled()) {
+            b->started = true;
+            b->Start();
+        }
+}
+
 void World::Step(float realDelta) {
     if (realDelta < 0) realDelta = 0;
     if (behavioursDirty) {
@@ -349,6 +357,9 @@ void World::Step(float realDelta) {
     Time::realtimeSinceStartup += realDelta;
     float clamped = std::min(realDelta, Time::maximumDeltaTime);
     Time::deltaTime = clamped * Time::timeScale;
+    // Start comes before a behaviour's first FixedUpdate as well as its first
+    // Update; behaviours created later in the frame are started before Update.
+    RunPendingStarts();
     // Fixed steps are fed scaled time.
     fixedAccumulator += static_cast<double>(Time::deltaTime);
     double fixedDt = static_cast<double>(Time::fixedDeltaTime);
@@ -371,12 +382,8 @@ void World::Step(float realDelta) {
     Time::time += static_cast<double>(frameDelta);
 
     for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PreUpdate();
+    RunPendingStarts();
     auto snapshot = SnapshotBehaviours();
-    for (Behaviour* b : snapshot)
-        if (!b->started && b->isActiveAndEnabled()) {
-            b->started = true;
-            b->Start();
-        }
     for (Behaviour* b : snapshot)
         if (b->started && b->isActiveAndEnabled()) b->Update();
     for (Behaviour* b : SnapshotBehaviours())

@@ -181,6 +181,7 @@ private:
     };
 
     void SortSystems();
+    void RunPendingStarts();
     void DoLoadScene(int index);
     void ProcessDestroys();
     void MarkDestroy(GameObject* go);

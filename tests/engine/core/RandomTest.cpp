@@ -31,6 +31,15 @@ TEST_F(RandomTest, IntRangeExcludesMaximumAndFloatRangeIncludesBothEnds) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
+TEST_F(RandomTest, FloatRangeNeverStepsPastItsEndsThroughRounding) {
+    struct Top : XorShiftSource {
+        float Value() override { return 1.0f; }
+    } top;
+    // lo + (hi - lo) * 1 rounds above hi for this pair.
+    EXPECT_LE(top.RangeFloat(-82.9911575f, 65.9206696f), 65.9206696f);
+    EXPECT_EQ(top.RangeFloat(65.9206696f, -82.9911575f), -82.9911575f);
+}
+
 TEST_F(RandomTest, DegenerateRangeReturnsItsBoundAndStillDraws) {
     XorShiftSource a, b;
     a.InitState(9);

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Probe : public Behaviour {
+public:
+    std::string tag = "?";
+    bool destroySelfInAwake = false;
+    bool traceFixed = false;
+    void Awake() override {
+        calls.push_back(tag + ".Awake");
+        if (destroySelfInAwake) Destroy(gameObject());
+    }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void Update() override { calls.push_back(tag + ".Update"); }
+    void FixedUpdate() override {
+        if (traceFixed) calls.push_back(tag + ".FixedUpdate");
+    }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+};
+
+Probe* AddProbe(GameObject* go, const std::string& tag) {
+    auto* p = go->AddComponent<Probe>();
+    p->tag = tag;
+    return p;
+}
+Probe* AddProbe(const std::string& tag) { return AddProbe(GameObject::Create(tag), tag); }
+
+class SceneRulesTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        calls.clear();
+        world().RegisterScene("A", [] { AddProbe("a"); });
+        world().RegisterScene("B", [] { AddProbe("b"); });
+        sub = world().sceneLoaded.Subscribe([](Scene s, LoadSceneMode) { calls.push_back("loaded:" + s.name); });
+    }
+    Subscription sub;
+};
+
+// Every way to ask for a load waits for the end of the frame it was asked in.
+TEST_F(SceneRulesTest, LoadsByNameOrIndexSyncOrAsyncRunAtTheEndOfTheFrame) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<AsyncOperation> (*request)(World&);
+    };
+    const Case cases[] = {
+        {"sync by name", [](World& w) { w.LoadScene("B"); return std::shared_ptr<AsyncOperation>(); }},
+        {"sync by index", [](World& w) { w.LoadScene(1); return std::shared_ptr<AsyncOperation>(); }},
+        {"async by name", [](World& w) { return w.LoadSceneAsync("B"); }},
+        {"async by index", [](World& w) { return w.LoadSceneAsync(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().LoadSceneNow("A");
+        world().asyncLoadFrames = 1;
+        Step();
+        calls.clear();
+        auto op = c.request(world());
+        EXPECT_EQ(world().GetActiveScene().name, "A");
+        Step();
+        EXPECT_EQ(world().GetActiveScene().name, "B");
+        // The old scene finished its frame before it went.
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "a.Update");
+        EXPECT_EQ(calls.back(), "loaded:B");
+        if (op) {
+            EXPECT_TRUE(op->isDone);
+        }
+    }
+}
+
+TEST_F(SceneRulesTest, AsyncLoadWaitsForActivationAndReportsCompletion) {
+    world().LoadSceneNow("A");
+    world().asyncLoadFrames = 2;
+    auto op = world().LoadSceneAsync("B");
+    op->allowSceneActivation = false;
+    int completed = 0;
+    auto s = op->completed.Subscribe([&](AsyncOperation* o) {
+        ++completed;
+        EXPECT_TRUE(o->isDone);
+    });
+    Step(5);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(world().GetActiveScene().name, "A");
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(world().GetActiveScene().name, "B");
+}
+
+TEST_F(SceneRulesTest, StartComesBeforeTheFirstFixedUpdateAndUpdate) {
+    Time::timeScale = 4;  // a fixed step in the very first frame
+    AddProbe("p")->traceFixed = true;
+    Step();
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(calls[2], "p.Start");
+    EXPECT_EQ(calls[3], "p.FixedUpdate");
+    EXPECT_EQ(calls.back(), "p.Update");
+}
+
+TEST_F(SceneRulesTest, PersistentTreeSurvivesLoadsWithoutASecondStart) {
+    world().LoadSceneNow("A");
+    auto* keeper = AddProbe("keep");
+    auto* child = AddProbe(GameObject::Create("kid", keeper->transform()), "kid");
+    world().DontDestroyOnLoad(keeper->gameObject());
+    Handle<Probe> hk(keeper), hc(child);
+    Step();
+    world().LoadScene("B");
+    Step();
+    world().LoadScene("A");
+    Step(2);
+    EXPECT_TRUE(hk);
+    EXPECT_TRUE(hc);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "keep.Start"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "keep.OnDisable"), 0);
+    EXPECT_EQ(keeper->gameObject()->SceneHandle(), World::PersistentSceneHandle);
+}
+
+TEST_F(SceneRulesTest, DestroyInAwakeGetsOnlyItsTeardown) {
+    world().LoadSceneNow("A");
+    calls.clear();
+    Handle<Probe> h;
+    world().Instantiate(Template{"dup", [&](GameObject& go) {
+        auto* first = AddProbe(&go, "dup");
+        first->destroySelfInAwake = true;
+        AddProbe(&go, "sibling");
+        h = first;
+    }});
+    Step();
+    std::erase_if(calls, [](const std::string& c) { return c.rfind("a.", 0) == 0; });
+    // The sibling, not yet awoken, gets nothing at all.
+    EXPECT_EQ(calls, (std::vector<std::string>{"dup.Awake", "dup.OnDisable", "dup.OnDestroy"}));
+    EXPECT_FALSE(h);
+}
+
+TEST_F(SceneRulesTest, DestroyingOneComponentLeavesItsObject) {
+    auto* go = GameObject::Create("thing");
+    auto* doomed = AddProbe(go, "doomed");
+    auto* kept = AddProbe(go, "kept");
+    Handle<Probe> hd(doomed), hk(kept);
+    Handle<GameObject> hg(go);
+    Step();
+    calls.clear();
+    Destroy(doomed);
+    Destroy(doomed);  // twice is harmless
+    EXPECT_TRUE(hd);
+    EXPECT_EQ(go->GetComponent<Probe>(), kept);  // already gone for lookups
+    Step();
+    EXPECT_FALSE(hd);
+    EXPECT_TRUE(hk);
+    EXPECT_TRUE(hg);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept.Update", "doomed.OnDisable", "doomed.OnDestroy"}));
+}
+
+TEST_F(SceneRulesTest, DelayedDestroyWaitsGameTime) {
+    auto* p = AddProbe("p");
+    Handle<Probe> h(p);
+    Destroy(p->gameObject(), 0.5f);
+    Step(31);
+    EXPECT_TRUE(h);
+    Step(2);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(SceneRulesTest, HandlesReadNullOnceUnloadedOrShutDown) {
+    world().LoadSceneNow("A");
+    auto* a = world().FindObjectOfType<Probe>();
+    ASSERT_NE(a, nullptr);
+    Handle<Probe> ha(a);
+    Handle<GameObject> hgo(a->gameObject());
+    world().LoadScene("B");
+    Step();
+    EXPECT_FALSE(ha);
+    EXPECT_FALSE(hgo);
+    EXPECT_TRUE(ha == nullptr);
+
+    auto* keeper = AddProbe("keep");
+    world().DontDestroyOnLoad(keeper->gameObject());
+    Handle<Probe> hk(keeper);
+    calls.clear();
+    World::Reset();
+    EXPECT_FALSE(hk);
+    // Shutdown takes persistent objects too, disable first.
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.OnDisable", "keep.OnDisable", "b.OnDestroy", "keep.OnDestroy"}));
+}
+
+}  // namespace
