@@ -7,6 +7,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
+#include "game/Loot/ItemScriptableObject.h"
 #include "game/Variables/BoolVariable.h"
 #include "game/Variables/EquippedVariable.h"
 #include "game/Variables/FloatVariable.h"
@@ -255,6 +256,21 @@ TEST_F(VariableTest, VariablesLoadFromContentWithTheirChannel) {
     EXPECT_TRUE(reg.Find<BoolVariable>("Hide")->Value());
     EXPECT_EQ(reg.Find<ItemVariable>("Shown")->Value(), nullptr);
     EXPECT_EQ(reg.Find<EquippedVariable>("Tool")->Value(), Equipped::Sword);
+}
+
+TEST_F(VariableTest, ItemVariableNamesItsItemInContent) {
+    auto* copper = engine::AssetRegistry::Get().Create<ItemScriptableObject>("Copper");
+    engine::ContentErrors errors;
+    ASSERT_TRUE(engine::AssetRegistry::Get().LoadText(R"([
+        {"type": "ItemVariable", "name": "Shown", "value": "Copper", "OnValueChanged": "Changed"}
+    ])", "items.json", errors)) << errors.ToString();
+    auto* shown = engine::AssetRegistry::Get().Find<ItemVariable>("Shown");
+    EXPECT_EQ(shown->Value(), copper);
+    shown->SetValue(nullptr);
+    EXPECT_EQ(raises, 1);
+    EXPECT_FALSE(engine::AssetRegistry::Get().LoadText(
+        R"({"type": "ItemVariable", "name": "Bad", "value": "Changed"})", "items.json", errors));
+    EXPECT_TRUE(errors.Contains("Bad.value")) << errors.ToString();
 }
 
 TEST_F(VariableTest, ContentErrorsNameTheField) {
