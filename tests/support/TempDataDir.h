@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Prefs.h"
@@ -38,6 +39,12 @@ public:
 
     const std::string& path() const { return dir; }
     std::string operator/(const std::string& name) const { return (std::filesystem::path(dir) / name).string(); }
+    // Writes a file at `rel` under the folder, making its folders.
+    void Write(const std::string& rel, const std::string& text) const {
+        std::filesystem::path p = std::filesystem::path(dir) / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
 
 private:
     std::string dir;

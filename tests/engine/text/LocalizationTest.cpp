@@ -18,11 +18,7 @@ protected:
     testing_support::TempDataDir data;
     std::string dir = data / "locales";
 
-    void Write(const std::string& rel, const std::string& text) {
-        std::filesystem::path p = std::filesystem::path(dir) / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { data.Write("locales/" + rel, text); }
     void WriteStandard() {
         Write("locales.json", R"({"default": "en", "locales": [{"code": "en", "name": "English"}, {"code": "fr", "name": "Francais"}]})");
         Write("en/items.json", R"({"coal": "Coal", "found": "Found {0} x{1}"})");

@@ -22,11 +22,7 @@ protected:
     testing_support::TempDataDir data;
     std::string dir = data / "locales";
 
-    void Write(const std::string& rel, const std::string& text) {
-        std::filesystem::path p = std::filesystem::path(dir) / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { data.Write("locales/" + rel, text); }
     void Locales(const std::string& list) {
         Write("locales.json", list);
         Write("en/names.json", R"({"name-en": "English", "name-fr": "French", "name-blank": ""})");
