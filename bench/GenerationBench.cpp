@@ -10,39 +10,42 @@
 #include "game/Generation/RoomGenerator.h"
 #include "game/Managers/LevelManager.h"
 
-static void BM_GenerateFloor(benchmark::State& state) {
-    engine::Random::Reset();
+namespace {
+// A square floor of the benchmark's size on a clean grid and generator.
+struct BenchFloor {
     engine::ScopedLogCapture quiet;
-    game::LevelManager::ResetStatics();
     game::GenerationSettingsScriptableObject settings;
-    settings.mapWidth = static_cast<int>(state.range(0));
-    settings.mapHeight = static_cast<int>(state.range(0));
-    settings.secretRoomChance = 1;
-    settings.flowerSpawnChance = 0.5f;
     game::RoomGenerator generator;
-    generator.settings = &settings;
-    generator.randomSeed = true;
+    explicit BenchFloor(int size) {
+        engine::Random::Reset();
+        game::LevelManager::ResetStatics();
+        settings.mapWidth = size;
+        settings.mapHeight = size;
+        generator.settings = &settings;
+        generator.randomSeed = true;
+    }
+    ~BenchFloor() { game::LevelManager::ResetStatics(); }
+};
+}  // namespace
+
+static void BM_GenerateFloor(benchmark::State& state) {
+    BenchFloor floor(static_cast<int>(state.range(0)));
+    floor.settings.secretRoomChance = 1;
+    floor.settings.flowerSpawnChance = 0.5f;
+    game::RoomGenerator& generator = floor.generator;
     for (auto _ : state) {
         generator.FullGenerate(false);
         benchmark::DoNotOptimize(game::LevelManager::entrance);
     }
     state.counters["cells"] = static_cast<double>(state.range(0) * state.range(0));
-    game::LevelManager::ResetStatics();
 }
 BENCHMARK(BM_GenerateFloor)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The carving alone: walkers draw several numbers per step and need more
 // steps per cell on larger grids, so this phase grows faster than the cells.
 static void BM_CarveWithWalkers(benchmark::State& state) {
-    engine::Random::Reset();
-    engine::ScopedLogCapture quiet;
-    game::LevelManager::ResetStatics();
-    game::GenerationSettingsScriptableObject settings;
-    settings.mapWidth = static_cast<int>(state.range(0));
-    settings.mapHeight = static_cast<int>(state.range(0));
-    game::RoomGenerator generator;
-    generator.settings = &settings;
-    generator.randomSeed = true;
+    BenchFloor floor(static_cast<int>(state.range(0)));
+    game::RoomGenerator& generator = floor.generator;
     auto carve = [&] {
         generator.ClearRoom();
         generator.ResetRoom();
@@ -56,6 +59,5 @@ static void BM_CarveWithWalkers(benchmark::State& state) {
     carve();
     state.counters["draws"] = static_cast<double>(recorder->Calls().size());
     engine::Random::Reset();
-    game::LevelManager::ResetStatics();
 }
 BENCHMARK(BM_CarveWithWalkers)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
