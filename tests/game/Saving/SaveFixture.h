@@ -21,6 +21,7 @@
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/StringVariable.h"
 #include "game/Variables/TimeVariable.h"
+#include "support/SourceTree.h"
 #include "support/TempDataDir.h"
 #include "support/TestWorld.h"
 #include "game/Loot/Inventory.h"
@@ -42,7 +43,7 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 inline std::string GoldenPath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return testing_support::SourcePath("tests/game/Saving/golden/" + name);
 }
 
 class SaveFixture : public testing_support::TestWorld {
