@@ -5,15 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
@@ -34,101 +33,14 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quelmire [--headless] [--frames N] [--content DIR] [--fullscreen] [--resolution WxH] "
-    "[--screenshot FILE] [--script FILE]";
-
-struct Options {
-    bool headless = false;
-    long long frames = -1;  // -1: until quit
-    std::string contentDir = QUELMIRE_CONTENT_DIR;
-    bool fullscreen = false;
-    int width = 1280, height = 720;
-    std::string screenshot;  // PNG of the last frame
-    std::string script;      // scripted input, for tests
-};
-
-bool ParseCount(const char* s, long long& out) {
-    auto [end, ec] = std::from_chars(s, s + std::strlen(s), out);
-    return ec == std::errc() && *end == '\0' && out >= 0;
-}
-
-bool ParseResolution(const std::string& s, int& w, int& h) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    long long a = 0, b = 0;
-    if (!ParseCount(s.substr(0, x).c_str(), a) || !ParseCount(s.substr(x + 1).c_str(), b)) return false;
-    if (a < 320 || b < 180 || a > 16384 || b > 16384) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
-}
-
-bool ParseArgs(int argc, char** argv, Options& opts) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
-            out = argv[++i];
-            return true;
-        };
-        if (a == "--headless") {
-            opts.headless = true;
-        } else if (a == "--frames") {
-            if (i + 1 >= argc || !ParseCount(argv[++i], opts.frames)) return false;
-        } else if (a == "--content") {
-            if (!value(opts.contentDir)) return false;
-        } else if (a == "--fullscreen") {
-            opts.fullscreen = true;
-        } else if (a == "--resolution") {
-            std::string r;
-            if (!value(r) || !ParseResolution(r, opts.width, opts.height)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(opts.screenshot)) return false;
-        } else if (a == "--script") {
-            if (!value(opts.script)) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Scripted input for tests: lines "<frame> key-down <key>", "<frame> key-up
-// <key>", "<frame> close" (closes the window) and "<frame> screenshot <file>".
-// In a window the keys go through SDL's own event queue, so they take the
-// same path as a real keyboard.
-struct ScriptLine {
-    long long frame = 0;
-    std::string command, arg;
-};
-
-bool LoadScript(const std::string& path, std::vector<ScriptLine>& out) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("Cannot read the input script " + path);
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ss(line);
-        ScriptLine s;
-        if (!(ss >> s.frame >> s.command) || s.frame < 0 ||
-            (s.command != "key-down" && s.command != "key-up" && s.command != "close" && s.command != "screenshot")) {
-            engine::Log::Error("Input script " + path + " line " + std::to_string(number) + " is not understood: " + line);
-            return false;
-        }
-        ss >> s.arg;
-        if (s.command != "close" && s.arg.empty()) {
-            engine::Log::Error("Input script " + path + " line " + std::to_string(number) + " lacks its argument");
-            return false;
-        }
-        out.push_back(s);
-    }
-    return true;
+// The folder a file would be written into must already exist: a typo in a
+// path should fail at start, not create folders or lose the picture at exit.
+std::string FolderProblem(const std::string& file) {
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return "the folder '" + folder.string() + "' does not exist";
+    return {};
 }
 
 int ScancodeOf(const std::string& key) {
@@ -166,16 +78,103 @@ void LogActionPresses() {
                 if (action.WasPressedThisFrame()) engine::Log::Info("Input action " + map.name + "/" + action.name + " pressed");
 }
 
+// SIGINT and SIGTERM take the game's own quit path (quit notification,
+// saves), polled once a frame; the handler only records which arrived.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal) { quitSignal = signal; }
+
+void InstallQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    // SDL would otherwise turn them into its own quit event in a window only.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+// Sleeps out the rest of the frame the game's target frame rate asks for
+// (unpaced and without vsync: the screen's refresh rate, so an idle menu does
+// not spin a core) and gives the real time the frame took.
+class FramePacer {
+public:
+    float Wait() {
+        double interval = engine::Application::FrameInterval();
+        if (interval <= 0 && engine::Application::vSyncCount <= 0) interval = 1.0 / engine::Application::RefreshRate();
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / freq;
+        if (elapsed < interval) SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000.0));
+        now = SDL_GetPerformanceCounter();
+        float delta = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        return std::min(delta, 0.1f);  // a stall must not fling the game forward
+    }
+
+private:
+    Uint64 last = SDL_GetPerformanceCounter();
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opts;
-    if (!ParseArgs(argc, argv, opts)) {
-        std::fprintf(stderr, "%s\n", kUsage);
+    std::string error;
+    if (!CommandLine::Parse(argc, argv, opts, error)) {
+        std::fprintf(stderr, "quelmire: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
         return 2;
     }
-    std::vector<ScriptLine> script;
-    if (!opts.script.empty() && !LoadScript(opts.script, script)) return 2;
+    if (opts.help) {
+        std::printf("%s", CommandLine::Usage().c_str());
+        return 0;
+    }
+    if (opts.version) {
+        std::printf("quelmire %s\n", engine::Application::version().c_str());
+        return 0;
+    }
+    if (!opts.screenshot.empty())
+        if (std::string why = FolderProblem(opts.screenshot); !why.empty()) {
+            engine::Log::Error("--screenshot " + opts.screenshot + ": " + why);
+            return 1;
+        }
+    InstallQuitSignals();
+
+    // Filled in below once the window is known; the script reads them when it runs.
+    engine::SdlPlatform platform;
+    bool windowed = false;
+    bool shotFailed = false;
+    engine::SoftwareRenderer renderer;
+    engine::Surface frame;
+    auto render = [&](int w, int h) {
+        if (frame.width() != w || frame.height() != h) frame.Resize(w, h);
+        renderer.RenderFrame(frame);
+    };
+    auto writeShot = [&](const std::string& path) {
+        render(windowed ? platform.FrameWidth() : opts.width, windowed ? platform.FrameHeight() : opts.height);
+        if (frame.WritePng(path)) engine::Log::Info("Screenshot written to " + path);
+        else shotFailed = true;
+    };
+
+    InputScript script;
+    script.Add({"key-down", "KEY", [&](const std::string& key) {
+                    if (windowed) PushKey(key, true);
+                    else engine::InputFeed::KeyDown(key);
+                }, {}});
+    script.Add({"key-up", "KEY", [&](const std::string& key) {
+                    if (windowed) PushKey(key, false);
+                    else engine::InputFeed::KeyUp(key);
+                }, {}});
+    script.Add({"close", "", [&](const std::string&) {
+                    if (windowed) PushClose();
+                    else engine::Application::Quit(0);
+                }, {}});
+    script.Add({"screenshot", "FILE", writeShot, FolderProblem});
+    if (!opts.script.empty() && !script.Load(opts.script, error)) {
+        engine::Log::Error(error);
+        return 2;
+    }
+
     // Broken content would only fail later and somewhere less obvious: refuse
     // to start, naming every bad file and field.
     engine::ContentErrors contentErrors;
@@ -189,8 +188,6 @@ int main(int argc, char** argv) {
     auto& world = engine::World::Get();
     game::RegisterGameScenes();
 
-    engine::SdlPlatform platform;
-    bool windowed = false;
     if (opts.headless) {
         engine::Log::Info("Running headless (--headless)");
     } else {
@@ -212,7 +209,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Subscription activityLog;
-    if (!script.empty()) {
+    if (!script.Empty()) {
         engine::InputWorldSystem::Ensure();
         for (auto* asset : engine::AssetRegistry::Get().All<engine::InputActionAsset>())
             for (auto& map : asset->maps) map.Enable();
@@ -220,65 +217,35 @@ int main(int argc, char** argv) {
             for (auto& a : list) engine::Log::Info("Input: " + a.path);
         });
     }
+    engine::Subscription quitLog = engine::Application::quitting().Subscribe([] { engine::Log::Info("Quit notification sent"); });
 
     world.LoadSceneNow(game::BootSceneName);
-    engine::SoftwareRenderer renderer;
-    engine::Surface frame;
-    auto render = [&](int w, int h) {
-        if (frame.width() != w || frame.height() != h) frame.Resize(w, h);
-        renderer.RenderFrame(frame);
-    };
-    auto writeShot = [&](const std::string& path) {
-        render(windowed ? platform.FrameWidth() : opts.width, windowed ? platform.FrameHeight() : opts.height);
-        if (frame.WritePng(path)) engine::Log::Info("Screenshot written to " + path);
-    };
 
     constexpr float kFrame = 1.0f / 60.0f;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // A run with a frame count is a test or a benchmark: as fast as it goes.
+    const bool paced = windowed || opts.frames < 0;
+    FramePacer pacer;
     bool closedByWindow = false;
     for (long long n = 0; (opts.frames < 0 || n < opts.frames) && !engine::Application::IsQuitRequested(); ++n) {
-        for (auto& s : script) {
-            if (s.frame != n) continue;
-            if (s.command == "screenshot") {
-                writeShot(s.arg);
-            } else if (s.command == "close") {
-                if (windowed) PushClose();
-                else engine::Application::Quit(0);
-            } else if (windowed) {
-                PushKey(s.arg, s.command == "key-down");
-            } else if (s.command == "key-down") {
-                engine::InputFeed::KeyDown(s.arg);
-            } else {
-                engine::InputFeed::KeyUp(s.arg);
-            }
+        if (quitSignal) {
+            engine::Log::Info(std::string("Received ") + (quitSignal == SIGINT ? "SIGINT" : "SIGTERM") + "; quitting");
+            engine::Application::Quit(0);
+            break;
         }
+        script.RunFrame(n);
         if (windowed && !platform.PumpEvents()) {
             // Closing the window takes the game's own quit path.
             closedByWindow = true;
             engine::Application::Quit(0);
             break;
         }
-        float delta = kFrame;
-        if (windowed) {
-            platform.SetVSync(engine::Application::vSyncCount > 0);
-            // The game's target frame rate; unpaced and without vsync, the
-            // screen's refresh rate, so an idle menu does not spin a core.
-            double interval = engine::Application::FrameInterval();
-            if (interval <= 0 && engine::Application::vSyncCount <= 0) interval = 1.0 / engine::Application::RefreshRate();
-            Uint64 now = SDL_GetPerformanceCounter();
-            double elapsed = static_cast<double>(now - last) / freq;
-            if (elapsed < interval) SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000.0));
-            now = SDL_GetPerformanceCounter();
-            delta = static_cast<float>(static_cast<double>(now - last) / freq);
-            last = now;
-            if (delta > 0.1f) delta = 0.1f;  // a stall must not fling the game forward
-        }
+        if (windowed) platform.SetVSync(engine::Application::vSyncCount > 0);
+        float delta = paced ? pacer.Wait() : kFrame;
         // The interface lays out on the window's drawable size.
         if (windowed && (engine::Screen::width != platform.FrameWidth() || engine::Screen::height != platform.FrameHeight()))
             engine::Screen::SetSize(platform.FrameWidth(), platform.FrameHeight());
         world.Step(delta);
-        if (!script.empty()) LogActionPresses();
+        if (!script.Empty()) LogActionPresses();
         if (windowed) {
             // A lower render scale draws fewer pixels; the window scales them up.
             float scale = std::clamp(engine::RenderPipeline::renderScale, 0.25f, 2.0f);
@@ -291,6 +258,9 @@ int main(int argc, char** argv) {
     if (!opts.screenshot.empty()) writeShot(opts.screenshot);
     world.SendApplicationQuit();
     int exitCode = engine::Application::ExitCode();
+    // A picture that was asked for and not written fails the run.
+    if (exitCode == 0 && shotFailed) exitCode = 1;
+    quitLog = {};
     activityLog = {};
     engine::World::Reset();
     engine::AssetRegistry::Reset();

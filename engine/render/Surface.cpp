@@ -3,7 +3,6 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -198,9 +197,6 @@ bool Surface::WritePng(const std::string& path) const {
         Log::Error("Cannot write an empty frame to " + path);
         return false;
     }
-    std::error_code ec;
-    auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
         Log::Error("Could not write the frame to " + path);
         return false;

@@ -24,7 +24,9 @@ namespace {
 
 std::string OutputDir() {
     const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
-    return std::string(env ? env : "test-output") + "/screenshots";
+    std::string dir = std::string(env ? env : "test-output") + "/screenshots";
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 // Channels within a small tolerance (rounding in blends).
