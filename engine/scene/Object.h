@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -32,6 +33,8 @@ private:
 };
 
 // A weak reference: reads as null once its object is destroyed (freed).
+// T may also be an interface that an Object implements (found by cross-cast);
+// a pointer to something that is no Object gives an empty handle.
 template <class T>
 class Handle {
 public:
@@ -44,8 +47,13 @@ public:
     }
 
     void Reset(T* obj = nullptr) {
-        if (obj) {
-            anchor = static_cast<const Object*>(obj)->Anchor();
+        const Object* owner = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            owner = obj;
+        else if (obj)
+            owner = dynamic_cast<const Object*>(obj);
+        if (owner) {
+            anchor = owner->Anchor();
             ptr = obj;
         } else {
             anchor.reset();

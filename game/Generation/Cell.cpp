@@ -47,7 +47,7 @@ bool Cell::IsTouching(Tiles tile, const CellGrid& grid) const {
 const std::vector<Cell*>& Cell::GetNeighbours() {
     auto& neighbours = Cache().neighbours;
     if (!neighbours.empty()) return neighbours;
-    const CellGrid& grid = LevelManager::LevelGrid;
+    CellGrid& grid = LevelManager::LevelGrid;
     static constexpr engine::Vector2Int kOrder[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
     for (auto d : kOrder)
         if (Cell* c = grid.Get(x + d.x, y + d.y)) neighbours.push_back(c);
@@ -57,7 +57,7 @@ const std::vector<Cell*>& Cell::GetNeighbours() {
 const std::vector<Cell*>& Cell::GetCardinalNeighbours() {
     auto& cardinalNeighbours = Cache().cardinalNeighbours;
     if (!cardinalNeighbours.empty()) return cardinalNeighbours;
-    const CellGrid& grid = LevelManager::LevelGrid;
+    CellGrid& grid = LevelManager::LevelGrid;
     for (int i = -1; i <= 1; ++i)
         for (int j = -1; j <= 1; ++j) {
             if (i == 0 && j == 0) continue;

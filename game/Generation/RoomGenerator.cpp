@@ -194,7 +194,7 @@ void RoomGenerator::ResetRoom() {
         h = std::max(h, 3);
     }
     LevelManager::LevelGrid = CellGrid(w, h);
-    LevelManager::Tiles.clear();
+    LevelManager::Tiles.Clear();
     ResetLighting();
 }
 
@@ -561,7 +561,7 @@ Cell* RoomGenerator::FindFurthestEdge(Cell& start) {
 
 Cell* RoomGenerator::FindFurthestEdge(const std::vector<Cell*>& from) {
     if (from.empty()) return nullptr;
-    const CellGrid& grid = LevelManager::LevelGrid;
+    CellGrid& grid = LevelManager::LevelGrid;
     const int h = grid.Height();
     std::vector<int> distance(static_cast<size_t>(grid.Count()), -1);
     auto idx = [h](int x, int y) { return static_cast<size_t>(x) * static_cast<size_t>(h) + static_cast<size_t>(y); };
@@ -979,7 +979,7 @@ void RoomGenerator::SetLightLevel(Cell& origin, int brightness, engine::Color li
     origin.lightLevel = brightness;
     origin.lightColor = lightColor;
     if (brightness < 1) return;
-    const CellGrid& grid = LevelManager::LevelGrid;
+    CellGrid& grid = LevelManager::LevelGrid;
     if (!grid.InBounds(origin.x, origin.y)) return;
     const float falloff = Lighting().falloffExponent;
     const size_t cells = static_cast<size_t>(grid.Count());
@@ -1083,7 +1083,7 @@ void RoomGenerator::ResetLighting() {
     LevelManager::lightMap = placeholder;
     engine::ShaderGlobals::SetTexture(LightMap, placeholder);
     engine::ShaderGlobals::SetVector(RoomSize, {1, 1, 0, 0});
-    const CellGrid& grid = LevelManager::LevelGrid;
+    CellGrid& grid = LevelManager::LevelGrid;
     if (!grid.HasCells()) return;
     for (int x = 0; x < grid.Width(); ++x)
         for (int y = 0; y < grid.Height(); ++y) {

@@ -53,8 +53,7 @@ std::vector<ITile*> LevelManager::GetNearbyTiles(Vector2Int p, int radius) {
     std::vector<ITile*> out;
     for (int i = -radius; i <= radius; ++i)
         for (int j = -radius; j <= radius; ++j) {
-            auto it = Tiles.find({p.x + i, p.y + j});
-            if (it != Tiles.end()) out.push_back(it->second);
+            if (ITile* t = Tiles.Get({p.x + i, p.y + j})) out.push_back(t);
         }
     return out;
 }

@@ -17,18 +17,13 @@
 #include "engine/scene/Behaviour.h"
 #include "game/Generation/Cell.h"
 #include "game/Generation/CellGrid.h"
+#include "game/Generation/TileMap.h"
 
 namespace game {
 
 class ITile;
 class GenerationSettingsScriptableObject;
 class CaveDataScriptableObject;
-
-struct Vector2IntHash {
-    size_t operator()(const engine::Vector2Int& p) const noexcept {
-        return (static_cast<size_t>(static_cast<uint32_t>(p.x)) << 32) ^ static_cast<uint32_t>(p.y);
-    }
-};
 
 class LevelManager : public engine::Behaviour {
 public:
@@ -37,14 +32,14 @@ public:
     enum class LevelVariants { Default = 0, Lever = 1, Maze = 2, Horde = 3, Special = 4 };
     enum class SpecialVariants { Bomb = 0, Memory = 1, Stealth = 2, Ambush = 3, Gem = 4, Ore = 5, Tutorial = 6 };
 
-    using TileMap = std::unordered_map<engine::Vector2Int, ITile*, Vector2IntHash>;
-
     // Everything static lives here so one Reset() starts a clean process state.
     struct StaticState {
         CellGrid LevelGrid;
         int xLength = 0, yLength = 0;
         int xLengthHalf = 0, yLengthHalf = 0;
         TileMap Tiles;
+        // Cell pointers are good for the current floor only; code that keeps
+        // a cell across floors keeps a CellRef.
         Cell* entrance = nullptr;
         Cell* exit = nullptr;
         Cell* lever = nullptr;
@@ -76,6 +71,7 @@ public:
     static int& yLength;
     static int& xLengthHalf;
     static int& yLengthHalf;
+    // Cell to tile, held weakly: a destroyed tile reads as none and leaves.
     static TileMap& Tiles;
     static Cell*& entrance;
     static Cell*& exit;
@@ -141,7 +137,7 @@ inline int& LevelManager::xLength = LevelManager::statics.xLength;
 inline int& LevelManager::yLength = LevelManager::statics.yLength;
 inline int& LevelManager::xLengthHalf = LevelManager::statics.xLengthHalf;
 inline int& LevelManager::yLengthHalf = LevelManager::statics.yLengthHalf;
-inline LevelManager::TileMap& LevelManager::Tiles = LevelManager::statics.Tiles;
+inline TileMap& LevelManager::Tiles = LevelManager::statics.Tiles;
 inline Cell*& LevelManager::entrance = LevelManager::statics.entrance;
 inline Cell*& LevelManager::exit = LevelManager::statics.exit;
 inline Cell*& LevelManager::lever = LevelManager::statics.lever;
