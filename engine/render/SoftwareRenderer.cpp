@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/core/StaticReset.h"
 #include "engine/render/Camera.h"
@@ -85,12 +86,18 @@ struct LightLookup {
 struct Projector {
     Camera::View v;
     float ppu, cx, cy;
-    bool axisAligned;
     explicit Projector(const Camera::View& view) : v(view) {
         ppu = v.PixelsPerUnit();
         cx = static_cast<float>(v.width) * 0.5f;
         cy = static_cast<float>(v.height) * 0.5f;
-        axisAligned = true;
+    }
+    // Where ground sample (i, j) of a 3 x 3 grid over a tile (i along +x, j
+    // along +z) lands on screen, as {row, column}, for the view's nearest
+    // quarter turn.
+    std::pair<int, int> Slot(int i, int j) const {
+        Vector2 r = v.right();
+        if (std::fabs(r.x) >= std::fabs(r.y)) return {v.up.y > 0 ? 2 - j : j, r.x > 0 ? i : 2 - i};
+        return {v.up.x > 0 ? 2 - i : i, r.y > 0 ? j : 2 - j};
     }
     // World ground point to pixels from the top left.
     Vector2 ToScreen(float wx, float wz) const {
@@ -213,15 +220,13 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
                     if (map->lit && light.Smooth()) {
                         // Bilinear light between cell centres is bilinear in each quarter
                         // of the tile: sample a 3 x 3 grid (corners, edge middles, centre)
-                        // and light the quarters from it, placed by where they land on screen.
+                        // and light the quarters from it, slotted by which way the view
+                        // turns the tile (never by rounded pixel positions).
                         Color32 grid[3][3];  // [screen row][screen column]
-                        float cxm = static_cast<float>(rect.x0 + rect.x1) * 0.5f, cym = static_cast<float>(rect.y0 + rect.y1) * 0.5f;
                         for (int j = 0; j < 3; ++j)
                             for (int i = 0; i < 3; ++i) {
                                 float px = wx + 0.5f * static_cast<float>(i), pz = wz + 0.5f * static_cast<float>(j);
-                                Vector2 sp = proj.ToScreen(px, pz);
-                                int col = sp.x < cxm - 0.25f ? 0 : (sp.x > cxm + 0.25f ? 2 : 1);
-                                int row = sp.y < cym - 0.25f ? 0 : (sp.y > cym + 0.25f ? 2 : 1);
+                                auto [row, col] = proj.Slot(i, j);
                                 grid[row][col] = light.Filtered(px, pz);
                             }
                         int mx = (rect.x0 + rect.x1) / 2, my = (rect.y0 + rect.y1) / 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,18 +17,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "RenderTestScenes.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
-
-std::string OutputDir() {
-    const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::string dir = std::string(env ? env : "test-output") + "/screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Channels within a small tolerance (rounding in blends).
 ::testing::AssertionResult Near(Color32 got, Color32 want, int tol = 3) {
@@ -39,8 +34,6 @@ std::string OutputDir() {
 
 }  // namespace
 
-// A 4 x 4 cave seen straight down at 20 pixels per unit on a 400 x 400 frame:
-// world (0, 0) is pixel (200, 200), +x is right and +z is up the screen.
 class ScreenshotTest : public testing_support::TestWorld {
 protected:
     Tile ground;
@@ -48,96 +41,14 @@ protected:
     SoftwareRenderer renderer;
 
     void SetUp() override {
-        auto* camGo = GameObject::Create("Main Camera");
-        camGo->tag = "MainCamera";
-        auto* cam = camGo->AddComponent<Camera>();
-        cam->fieldOfView = 90;
-        cam->backgroundColor = Color::black();
-        camGo->transform()->SetPosition({0, 10, 0});
-        camGo->transform()->SetRotation(Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
-
-        ground.name = "CaveGround";
-        ground.sprite = "White";
-        ground.color = {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1};
-        auto* map = GameObject::Create("Ground")->AddComponent<Tilemap>();
-        map->lit = true;
-        map->transform()->SetPosition({0.5f, 0, 0.5f});
-        std::vector<Vector2Int> cells;
-        std::vector<const Tile*> tiles;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) {
-                cells.push_back({x - 2, y - 2});
-                tiles.push_back(&ground);
-            }
-        map->SetTiles(cells, tiles);
-
-        // Grid cell (1, 1) is world (0, 0): lit; cell (2, 2) is world (1, 1): dark;
-        // cell (0, 2) is world (-1, 1): a wall.
-        auto lightMap = std::make_shared<Texture2D>(4, 4);
-        lightMap->filterMode = Texture2D::FilterMode::Point;  // crisp cells for exact checks
-        for (auto& p : lightMap->Pixels()) p = {40, 40, 40, 255};
-        lightMap->SetPixel(1, 1, {255, 255, 255, 255});
-        lightMap->SetPixel(2, 2, {20, 20, 20, 255});
-        lightMap->SetPixel(0, 2, {0, 0, 0, 0});
-        ShaderGlobals::SetTexture("_LightMap", lightMap);
-        ShaderGlobals::SetVector("_RoomSize", {4, 4, 0, 0});
-
-        auto* coin = GameObject::Create("Coin")->AddComponent<SpriteRenderer>();
-        coin->sprite = "Coin";
-        coin->size = {2, 2};
-        coin->sortingOrder = 1;
-        coin->transform()->SetPosition({-3, 0, 2});
-
-        auto* odd = GameObject::Create("Odd")->AddComponent<SpriteRenderer>();
-        odd->sprite = "NoSuchSprite";
-        odd->size = {2, 2};
-        odd->sortingOrder = 1;
-        odd->transform()->SetPosition({5, 0, -5});
-
-        auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
-        sparks->playOnAwake = false;
-        sparks->startSpeed = 0;
-        sparks->shapeRadius = 0;
-        sparks->startSize = 1;
-        sparks->startLifetime = 100;
-        sparks->startColor = Color{0, 1, 0, 1};
-        sparks->sortingOrder = 2;
-        sparks->transform()->SetPosition({6, 0, 6});
-        sparks->Emit(1);
-
-        // A panel of widgets on top: a half-transparent group, rich text, a
-        // mask clipping a larger child and a fill bar.
-        Screen::SetSize(400, 400);
-        auto* canvasGo = GameObject::Create("HUD");
-        canvasGo->AddComponent<Canvas>();
-        auto element = [&](const char* n, Vector2 centre, Vector2 size, Transform* parent = nullptr) {
-            GameObject* go = GameObject::Create(n, parent ? parent : canvasGo->transform());
-            auto* rt = RectTransform::Ensure(go);
-            rt->sizeDelta = size;
-            rt->SetAnchoredPosition(centre);
-            return go;
-        };
-        auto* panel = element("Panel", {7, 0}, {6, 10});
-        panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
-        panel->AddComponent<Image>()->color = Color::blue();
-        auto* title = element("Title", {-90, -150}, {200, 50})->AddComponent<Text>();
-        title->text = "<b>Quel</b><color=#ff4040>mire</color> <sprite name=\"Coin\">";
-        title->fontSize = 32;
-        auto* maskGo = element("Mask", {150, -150}, {40, 40});
-        maskGo->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
-        maskGo->AddComponent<Mask>();
-        element("Inside", {0, 0}, {200, 200}, maskGo->transform())->AddComponent<Image>()->color = Color::green();
-        auto* bar = element("Bar", {-150, 150}, {100, 10})->AddComponent<Image>();
-        bar->type = Image::Type::Filled;
-        bar->fillMethod = Image::FillMethod::Horizontal;
-        bar->fillAmount = 0.25f;
+        render_scenes::BuildWorld(ground);
         Step();
         renderer.RenderFrame(frame);
     }
 };
 
 TEST_F(ScreenshotTest, WorldLightAndOverlaysLandOnTheirPixels) {
-    std::string path = OutputDir() + "/world.png";
+    std::string path = render_scenes::ScreenshotDir() + "/world.png";
     ASSERT_TRUE(frame.WritePng(path));
     EXPECT_TRUE(std::filesystem::exists(path));
 
@@ -267,3 +178,51 @@ TEST(SpriteSetTest, NamesSpecsAndFramesResolve) {
     for (size_t i = 0; i < key.pixels.size(); ++i) changed += key.pixels[i].r < plain.pixels[i].r - 100;
     EXPECT_GT(changed, 20);
 }
+
+// A uniformly lit floor at a scale or camera position off the pixel grid: no
+// row or column of the floor may come out darker than the others.
+struct FloorCase {
+    const char* file;
+    float pixelsPerCell;
+    Vector2 cameraAt;
+};
+
+class FloorSeamTest : public testing_support::TestWorld, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(FloorSeamTest, NoRowOrColumnIsDarkerThanTheOthers) {
+    const FloorCase& c = GetParam();
+    constexpr int kW = 400, kH = 300;
+    Tile ground;
+    render_scenes::BuildFloor(ground, kW, kH, c.pixelsPerCell, c.cameraAt);
+    Step();
+    Surface frame(kW, kH);
+    SoftwareRenderer().RenderFrame(frame);
+    ASSERT_TRUE(frame.WritePng(render_scenes::ScreenshotDir() + "/" + c.file));
+
+    // Mean brightness of each row and column of the central half.
+    const int x0 = kW / 4, x1 = kW * 3 / 4, y0 = kH / 4, y1 = kH * 3 / 4;
+    std::vector<double> rows(kH, 0), cols(kW, 0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color32 p = frame.GetPixel(x, y);
+            double v = (p.r + p.g + p.b) / 3.0;
+            rows[static_cast<size_t>(y)] += v / (x1 - x0);
+            cols[static_cast<size_t>(x)] += v / (y1 - y0);
+        }
+    // Seams fade in over a few pixels, so compare each line with the typical one.
+    auto checkLines = [](std::vector<double> mean, int from, int to, const char* what) {
+        std::vector<double> sorted(mean.begin() + from, mean.begin() + to);
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        double typical = sorted[sorted.size() / 2];
+        for (int i = from; i < to; ++i)
+            EXPECT_GE(mean[static_cast<size_t>(i)], typical - 1.5) << what << " " << i << " is a dark seam";
+    };
+    checkLines(rows, y0, y1, "row");
+    checkLines(cols, x0, x1, "column");
+    EXPECT_TRUE(Near(frame.GetPixel(kW / 2, kH / 2), {render_scenes::kFloorLight, render_scenes::kFloorLight, render_scenes::kFloorLight, 255}, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FloorSeamTest,
+                         ::testing::Values(FloorCase{"floor-fractional.png", 12.3f, {0, 0}},
+                                           FloorCase{"floor-subpixel.png", 10, {0.537f, 0.0713f}}),
+                         [](const auto& info) { return std::string(info.param.file).substr(6, info.param.file[6] == 'f' ? 10 : 8); });
