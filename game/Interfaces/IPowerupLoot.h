@@ -13,6 +13,8 @@ public:
     // Stat powerups put their multiplier variable back to its default.
     virtual bool IsStatPowerup() const { return false; }
     virtual void ResetPowerup() {}
+    // A health powerup never drops while the player's health is full.
+    virtual bool IsHealthPowerup() const { return false; }
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
+#include "game/Tiles/TileDestroyable.h"
 
 namespace game {
 
@@ -55,6 +56,14 @@ std::vector<ITile*> LevelManager::GetNearbyTiles(Vector2Int p, int radius) {
         for (int j = -radius; j <= radius; ++j) {
             if (ITile* t = Tiles.Get({p.x + i, p.y + j})) out.push_back(t);
         }
+    return out;
+}
+
+std::vector<TileDestroyable*> LevelManager::GetNearbyDestructibleTiles(Vector2Int p, int radius) {
+    std::vector<TileDestroyable*> out;
+    for (ITile* tile : GetNearbyTiles(p, radius))
+        if (auto* destroyable = dynamic_cast<TileDestroyable*>(tile); destroyable && destroyable->CanBeDamaged())
+            out.push_back(destroyable);
     return out;
 }
 

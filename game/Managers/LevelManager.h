@@ -22,6 +22,7 @@
 namespace game {
 
 class ITile;
+class TileDestroyable;
 class GenerationSettingsScriptableObject;
 class CaveDataScriptableObject;
 
@@ -112,6 +113,8 @@ public:
     static engine::Vector3 AlignToTile(float x, float z);
     static int TileDistance(const Cell& a, const Cell& b);
     static std::vector<ITile*> GetNearbyTiles(engine::Vector2Int p, int radius);
+    // The minable tiles still standing in the square of `radius` around p.
+    static std::vector<TileDestroyable*> GetNearbyDestructibleTiles(engine::Vector2Int p, int radius);
     static Cell* RandomNearbyCell(const Cell& origin, int min, int max, bool excludeEnvironment, engine::Vector2 axis);
     static Cell* RandomNearbyCell(const Cell& origin, int min, int max, bool includeEnvironment);
     static int WalkableTileDistance(const Cell* a, const Cell* b);

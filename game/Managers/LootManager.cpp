@@ -11,7 +11,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/Interfaces/IPowerupLoot.h"
+#include "engine/core/Random.h"
 #include "game/Loot/Coin.h"
+#include "game/Loot/LootObject.h"
+#include "game/Variables/BoolVariable.h"
 #include "game/Saving/GameData.h"
 #include "game/Unlockables/UnlockableSO.h"
 #include "game/Variables/FloatVariable.h"
@@ -196,6 +199,60 @@ void LootManager::Awake() {
     registry.lootScriptableObjects.clear();
     registry.staticManualReset = &manualReset;
     LoadAllItems();
+}
+
+void LootManager::OnEnable() {
+    sceneLoadedSubscription = engine::World::Get().sceneLoaded.Subscribe([this](engine::Scene, engine::LoadSceneMode) {
+        if (Instance() == this) DeleteLoot();
+    });
+}
+
+void LootManager::OnDisable() { sceneLoadedSubscription = {}; }
+
+void LootManager::SpawnLoot(engine::Vector3 position, const LootTableScriptableObject::LootDictionary& loot,
+                            float spread, float overridePickupDelay, bool isCoinstone) {
+    for (auto& [type, count] : loot) {
+        if (!type) continue;
+        if (!dynamic_cast<Coin*>(type)) {
+            SpawnObject(position, type, count, spread, overridePickupDelay);
+            continue;
+        }
+        const CoinPiles piles = SplitCoins(count, isCoinstone);
+        for (int i = 0; i < piles.piles; ++i)
+            SpawnObject(position, type, piles.coinsPerPile, spread * 1.5f, overridePickupDelay * 1.5f);
+    }
+}
+
+LootObject* LootManager::SpawnObject(engine::Vector3 position, ILoot* loot, int count, float spread,
+                                     float overridePickupDelay) {
+    const float dx = engine::Random::Range(-spread, spread);
+    const float dz = engine::Random::Range(-spread, spread);
+    if (!itemObject) {
+        engine::Log::Error("LootManager has no drop template; the loot is not dropped");
+        return nullptr;
+    }
+    engine::GameObject* go = engine::World::Get().Instantiate(*itemObject, {position.x + dx, position.y, position.z + dz},
+                                                              engine::Quaternion{}, transform());
+    auto* drop = go ? go->GetComponent<LootObject>() : nullptr;
+    if (!drop) {
+        engine::Log::Error("The drop template '" + itemObject->name + "' has no LootObject");
+        return nullptr;
+    }
+    drop->Spawn(Loot(loot, count), loot->GetIcon(), autoPickupItems && autoPickupItems->Value(), overridePickupDelay);
+    activeObjects.emplace_back(drop);
+    return drop;
+}
+
+void LootManager::DeleteLoot() {
+    for (auto& drop : activeObjects)
+        if (LootObject* d = drop.Get(); d && !d->IsDestroyPending()) engine::Destroy(d->gameObject());
+    activeObjects.clear();
+}
+
+void LootManager::CollectActiveLoot() {
+    for (auto& drop : activeObjects)
+        if (LootObject* d = drop.Get(); d && !d->Collected() && !d->gameObject()->IsDestroyPending()) d->PickupLoot();
+    activeObjects.clear();
 }
 
 void LootManager::OnDestroy() {

@@ -11,6 +11,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "game/Loot/ItemScriptableObject.h"
+#include "game/Loot/LootTableScriptableObject.h"
 #include "game/Unlockables/StatSO.h"
 
 namespace game {
@@ -20,6 +21,8 @@ class GameData;
 class FloatVariable;
 class UnlockableSO;
 class ILoot;
+class LootObject;
+class BoolVariable;
 
 class LootManager : public engine::Behaviour {
 public:
@@ -38,6 +41,13 @@ public:
     engine::Color yesColor{0, 0, 0, 0}, noColor{0, 0, 0, 0};
     // The save record, read for unlocked caves.
     GameData* gameData = nullptr;
+    // The template drops are made from.
+    const engine::Template* itemObject = nullptr;
+    // True at spawn time: new drops fly to their target once their delay passed.
+    BoolVariable* autoPickupItems = nullptr;
+
+    // Every drop spawned since the last scene load (destroyed ones read none).
+    std::vector<engine::Handle<LootObject>> activeObjects;
 
     // The registry, rebuilt by LoadAllItems.
     struct Registry {
@@ -82,10 +92,23 @@ public:
     };
     static CoinPiles SplitCoins(int coins, bool isCoinstone);
 
+    // Drops a rolled loot dictionary: one drop per entry, coins in piles.
+    void SpawnLoot(engine::Vector3 position, const LootTableScriptableObject::LootDictionary& loot, float spread,
+                   float overridePickupDelay, bool isCoinstone);
+    LootObject* SpawnObject(engine::Vector3 position, ILoot* loot, int count, float spread, float overridePickupDelay);
+    // Removes every drop (each scene load).
+    void DeleteLoot();
+    // Collects every drop still lying or flying, so none is left behind in
+    // the rock of the next floor.
+    void CollectActiveLoot();
+
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    engine::Subscription sceneLoadedSubscription;
     // Whether the save record has the cave unlocked.
     static bool IsCaveUnlocked(LevelManager::CaveVariants cave);
 };

@@ -1,0 +1,30 @@
+#pragma once
+// Object templates by name: the cave's placed objects, drops and interface
+// rows are built by the template builders in this folder and looked up here
+// by the scene builders and by code that instantiates them.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/World.h"
+
+namespace game {
+
+class TemplateRegistry {
+public:
+    // Adds the template, replacing one of the same name. The returned
+    // pointer stays valid until Reset().
+    static const engine::Template* Register(engine::Template tmpl);
+    // None (with an error line) for an unknown name.
+    static const engine::Template* Find(const std::string& name);
+    static bool Has(const std::string& name);
+    static void Reset();
+
+private:
+    struct Statics {
+        std::map<std::string, std::unique_ptr<engine::Template>> templates;
+    };
+    static Statics statics;
+};
+
+}  // namespace game

@@ -1,0 +1,335 @@
+#include "game/Tiles/TileDestroyable.h"
+
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/StaticReset.h"
+#include "engine/scene/World.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/IntEvent.h"
+#include "game/Events/TileDestroyGameEvent.h"
+#include "game/Generation/TileScriptableObject.h"
+#include "game/Loot/Coin.h"
+#include "game/Loot/EconomyText.h"
+#include "game/Loot/LootTableScriptableObject.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Managers/LootManager.h"
+#include "game/Misc/IListExtensions.h"
+#include "game/Skills/SkillSO.h"
+#include "game/Skills/SkillsDatabase.h"
+#include "game/Tiles/TileDestroyedData.h"
+#include "game/UI/TextPopup.h"
+#include "game/Unlockables/StatSO.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/FloatVariable.h"
+
+namespace game {
+
+TileDestroyable::Statics TileDestroyable::statics{};
+
+QUELMIRE_STATIC_RESET(TileDestroyable) { TileDestroyable::ResetStatics(); }
+
+void TileDestroyable::ResetStatics() {
+    statics = Statics{};
+    OnTileDestroyedStatic.Clear();
+}
+
+namespace {
+
+bool Unlocked(const SkillSO* skill) { return skill && SkillsDatabase::IsSkillUnlocked(skill->skillId); }
+
+// Nested breaks (chains, forwarded hits) run inside one top-level break.
+int breakDepth = 0;
+
+struct BreakScope {
+    BreakScope() { ++breakDepth; }
+    ~BreakScope() { --breakDepth; }
+};
+
+}  // namespace
+
+void TileDestroyable::PlayAtTile(const AudioEventSO* sound) const {
+    if (sound) sound->PlayOneShot(transform()->position());
+}
+
+void TileDestroyable::Init(TileScriptableObject* data) {
+    tileData = data;
+    broken = false;
+    wasCrit = false;
+    SetEnabled(true);
+    if (meshRenderer) meshRenderer->SetEnabled(true);
+    if (col) col->SetEnabled(true);
+    disabled = false;
+    hitPoints = data ? static_cast<float>(data->maxHitPoints) : 0;
+    disableOutline = data && data->disableMining;
+    TileInteractable::OnStopHover();
+
+    if (healthbar) {
+        if (statics.hooks.healthbarEnable) statics.hooks.healthbarEnable(healthbar, true);
+        if (statics.hooks.healthbarSetup && data) statics.hooks.healthbarSetup(healthbar, data->maxHitPoints);
+    }
+
+    if (model) {
+        engine::Tweens::Kill(model->transform());
+        model->transform()->localScale = {1, 1, 1};
+    }
+    scaleTween = {};
+
+    if (!data) return;
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(col.Get())) box->size = data->hitboxSize;
+    if (col) col->isTrigger = data->disableCollision;
+
+    TileMeshTypes look = data->GetMeshType();
+    if (meshRenderer) {
+        meshRenderer->sprite = engine::Sprite{look.mesh};
+        meshRenderer->color = look.material;
+    }
+    tileRarity = data->rarity;
+
+    // One glow per definition: the last tile set up drives every tile of the kind.
+    if (data->glowSequence.IsActive()) data->glowSequence.Kill();
+    if (data->glow && meshRenderer) {
+        engine::Handle<engine::SpriteRenderer> renderer = meshRenderer;
+        TileScriptableObject* def = data;
+        engine::Sequence seq = engine::Tweens::NewSequence();
+        seq.Append(engine::Tweens::Float(data->glowValues.x, data->glowValues.y, data->glowDuration,
+                                         [renderer, def](float v) {
+                                             if (def->glow && renderer && renderer->sharedMaterial)
+                                                 renderer->sharedMaterial->SetFloat(EmissionGlow, v);
+                                         })
+                       .SetEase(engine::Ease::InOutSine));
+        seq.SetLoops(-1, engine::LoopType::Yoyo);
+        data->glowSequence = seq;
+        seq.Play();
+    }
+
+    if (destroyParticles) {
+        destroyParticles->transform()->SetParent(transform(), false);
+        destroyParticles->transform()->localPosition = {0, 0.5f, 0};
+    }
+    powerRockType = data->powerRock;
+    destroyAchievement = data->destroyAchievement;
+
+    if (auto* covering = overwriteObject.Get()) engine::Destroy(covering);
+    overwriteObject = nullptr;
+    overwriteDestroy = false;
+
+    engine::Color p = data->destroyParticleColor;
+    engine::Color s = data->destroyParticleSecondaryColor;
+    if (s.r == 0 && s.g == 0 && s.b == 0 && s.a == 1) s = p;
+    engine::Color light{engine::Mathf::Clamp01(p.r + 0.2f), engine::Mathf::Clamp01(p.g + 0.2f),
+                        engine::Mathf::Clamp01(p.b + 0.2f), p.a};
+    engine::ParticleSystem::ColorRange pieces(light, engine::Color{s.r, s.g, s.b, 0.33f});
+    if (particleSparks) particleSparks->startColor = pieces;
+    if (particlePieces) particlePieces->startColor = pieces;
+    if (particleShockwave) particleShockwave->startColor = engine::ParticleSystem::ColorRange(p);
+    if (particleSmoke)
+        particleSmoke->startColor =
+            engine::ParticleSystem::ColorRange(engine::Color{p.r, p.g, p.b, 0.1f}, engine::Color{s.r, s.g, s.b, 0.33f});
+}
+
+void TileDestroyable::OnInteract(Cell* cell, PlayerInteract* playerInteract) {
+    const float damage = statics.hooks.playerDamage ? statics.hooks.playerDamage(playerInteract) : 0.0f;
+    OnInteract(cell, damage);
+}
+
+void TileDestroyable::OnInteract(Cell* cell, float damage) {
+    if (broken || !cell || cell->Tile == Cell::Tiles::Empty) return;
+    const engine::Vector3 at = transform()->position();
+    wasCrit = damage == CRIT_DAMAGE;
+    if (wasCrit) {
+        PlayAtTile(critSound);
+        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, critString), criticalColor, 1);
+    }
+    if (Unlocked(explosiveStrikeSkill) &&
+        ((isAdrenalineRush && isAdrenalineRush->Value()) || engine::Random::value() <= explosiveStrikeChance)) {
+        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, boomString), explosiveStrikeColor, 1.5f);
+        if (explosiveStrikeParticles)
+            if (auto* fx = engine::World::Get().Instantiate(*explosiveStrikeParticles, at))
+                if (auto* ps = fx->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
+        if (statics.hooks.explode)
+            statics.hooks.explode(at, explosiveStrikeSize, damage * explosiveStrikeDamage, false, false);
+    }
+    if (Unlocked(nuclearStrikeSkill) && engine::Random::value() <= nuclearStrikeChance) {
+        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, boom2String), nuclearStrikeColor, 1.5f);
+        if (nuclearStrikeParticles)
+            if (auto* fx = engine::World::Get().Instantiate(*nuclearStrikeParticles, at))
+                if (auto* ps = fx->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
+        if (statics.hooks.explode)
+            statics.hooks.explode(at, nuclearexplosiveStrikeSize, damage * nuclearexplosiveStrikeDamage, false, true);
+        if (onNuclearStrike) onNuclearStrike->Raise();
+    }
+    // The strike's explosion may already have broken this tile.
+    if (broken) return;
+    DealDamage(cell, damage, true, false);
+}
+
+void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool disableSound) {
+    if (broken) return;
+    if (auto* cover = overwriteObject.Get()) {
+        if (auto* coverTile = cover->GetComponent<TileDestroyable>(); coverTile && coverTile != this) {
+            coverTile->DealDamage(LevelManager::PositionToTile(cover->transform()->position()), damage, canChain,
+                                  false);
+            return;
+        }
+    }
+    hitPoints -= damage;
+    if (healthbar && statics.hooks.healthbarAdjust) statics.hooks.healthbarAdjust(healthbar, damage);
+    if (scaleTween.IsActive()) scaleTween.Complete();
+    if (tileData && !disableSound) PlayAtTile(tileData->impactSound);
+    const bool chain = canChain && (!tileData || tileData->canChain);
+    if (hitPoints <= 0) {
+        Destroyed(cell, chain, disableSound);
+    } else {
+        if (model) scaleTween = engine::Tweens::PunchScale(model->transform(), {scaleSize, scaleSize, scaleSize}, scaleTime, 1, 1);
+        if (Unlocked(moolahMinerSkill) && playerLuck) {
+            const float t = engine::Mathf::Clamp01(moolahMinerCurve.Evaluate(engine::Random::value()));
+            const int coins = engine::Mathf::RoundToInt(3 * t * playerLuck->GetStatValue());
+            LootManager* manager = LootManager::Instance();
+            Coin* coin = LootManager::GetCoinObject();
+            if (manager && coin) {
+                LootTableScriptableObject::LootDictionary loot;
+                loot[coin] = coins;
+                manager->SpawnLoot(transform()->position(), loot, 0.5f, 0, false);
+            }
+        }
+    }
+    if (generateHeatEvent) generateHeatEvent->Raise(10);
+}
+
+void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
+    if (broken) return;
+    broken = true;
+    // A top-level break starts a fresh chain; links inside it share the count.
+    if (breakDepth == 0) chainReactionCount = 0;
+    BreakScope scope;
+    const engine::Vector3 p = transform()->position();
+
+    if (tileData && tileData->lootTable) {
+        LootTableScriptableObject::LootDictionary loot = tileData->lootTable->GenerateLoot();
+        auto triggered = [this] {
+            if (gamblerTriggeredEvent) gamblerTriggeredEvent->Raise();
+            PlayAtTile(gamblerSound);
+        };
+        if (Unlocked(gamblerSkill1) && engine::Random::value() <= gamblerSkill1Chance)
+            for (auto& entry : loot) {
+                entry.second *= 3;
+                triggered();
+            }
+        if (Unlocked(gamblerSkill2) && engine::Random::value() <= gamblerSkill2Chance) {
+            Coin* coin = LootManager::GetCoinObject();
+            if (coin && loot.find(coin) != loot.end()) {
+                loot[coin] *= 5;
+                triggered();
+            }
+        }
+        if (Unlocked(gamblerSkill3) && engine::Random::value() <= gamblerSkill3Chance && voidGemItem) {
+            loot[voidGemItem] += 1;
+            triggered();
+        }
+        if (Unlocked(beginnersLuckSkill) && !LevelManager::HasMined) {
+            for (auto& entry : loot)
+                entry.second = static_cast<int>(std::ceil(static_cast<float>(entry.second) * beginnersLuckMultiplier));
+            if (beginnersLuckTriggeredEvent) beginnersLuckTriggeredEvent->Raise();
+            PlayAtTile(beginnersLuckSound);
+        }
+        if (Unlocked(luckyCrit) && wasCrit)
+            for (auto& entry : loot)
+                entry.second = static_cast<int>(std::ceil(static_cast<float>(entry.second) * luckyCritMultiplier));
+        if (Unlocked(resourcefulOresSkill) && engine::Random::value() <= resourcefulOrePowerupChance && powerupsLootTable)
+            for (auto& [extra, count] : powerupsLootTable->GenerateLoot()) loot[extra] += count;
+        if (LootManager* manager = LootManager::Instance())
+            manager->SpawnLoot(p, loot, 0.33f, 0, coinstone && tileData == coinstone);
+    }
+
+    if (auto* fx = destroyParticles.Get()) {
+        fx->transform()->SetParent(nullptr, true);
+        fx->Play();
+    }
+    if (tileData && !disableSound) PlayAtTile(tileData->destroySound);
+    if (cell && !isOverwrite) {
+        LevelManager::Tiles.erase(cell->AsVector2());
+        if (Cell* gridCell = LevelManager::LevelGrid.Get(cell->x, cell->y)) gridCell->ClearTile();
+    }
+    OnTileDestroyedStatic.Invoke(tileData);
+    OnTileDestroyed.Invoke();
+    LevelManager::HasMined = true;
+    if (destroyAchievement && statics.hooks.fireAchievement) statics.hooks.fireAchievement(destroyAchievement);
+    if (Unlocked(miningManiacSkill) && miningManiacBonus) miningManiacBonus->ApplyChange(miningManiacPerLevel);
+    StartChainIfRolled(canChain);
+    if (!overwriteDestroy && !isOverwrite) DisableObject();
+    if (tileDestroyedEvent) tileDestroyedEvent->Raise(TileDestroyedData(this, cell));
+    if (powerRockType && statics.hooks.triggerPowerRock) statics.hooks.triggerPowerRock(powerRockType, p, powerRocksEvent);
+}
+
+void TileDestroyable::StartChainIfRolled(bool canChain) {
+    if (!canChain) return;
+    const bool rolled = (Unlocked(chainReactionSkill1) && engine::Random::value() <= chainReation1Chance) ||
+                        (Unlocked(chainReactionSkill2) && engine::Random::value() <= chainReation2Chance);
+    if (rolled) TriggerChainReaction(this, Unlocked(chainReactionSkill3));
+}
+
+void TileDestroyable::TriggerChainReaction(TileDestroyable* origin, bool isRecursive) {
+    if (!origin) return;
+    if (chainReactionCount >= CHAIN_REACTION_MAX) return;
+    ++chainReactionCount;
+    std::vector<TileDestroyable*> nearby = LevelManager::GetNearbyDestructibleTiles(
+        LevelManager::GetGridPosition(origin->transform()->position()), chainReactionRadius);
+    IListExtensions::Shuffle(nearby);
+    for (TileDestroyable* link : nearby) {
+        if (link == origin || !link->tileData || !link->tileData->canChain) continue;
+        const engine::Vector3 at = link->transform()->position();
+        link->SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, chainString), chainColor, 1);
+        link->PlayAtTile(chainSound);
+        link->DealDamage(LevelManager::PositionToTile(at), link->hitPoints, isRecursive, false);
+        return;
+    }
+}
+
+bool TileDestroyable::CanBeDamaged() { return !disabled && !broken; }
+
+void TileDestroyable::OnDamage(float damage) {
+    if (disabled || broken) return;
+    DealDamage(LevelManager::PositionToTile(transform()->position()), damage, true, false);
+}
+
+void TileDestroyable::OnDamageNoChain(float damage) {
+    if (disabled || broken) return;
+    DealDamage(LevelManager::PositionToTile(transform()->position()), damage, false, false);
+}
+
+void TileDestroyable::DisableObject() {
+    if (disabled) return;
+    disabled = true;
+    transform()->SetPosition(LevelManager::DisabledPosition);
+    if (meshRenderer) meshRenderer->SetEnabled(false);
+    if (col) col->SetEnabled(false);
+    if (healthbar && statics.hooks.healthbarEnable) statics.hooks.healthbarEnable(healthbar, false);
+}
+
+void TileDestroyable::ToggleInteraction(bool value) {
+    if (meshRenderer) meshRenderer->SetEnabled(value);
+    if (col) col->SetEnabled(value);
+    SetEnabled(value);
+    if (healthbar && statics.hooks.healthbarEnable) statics.hooks.healthbarEnable(healthbar, false);
+}
+
+void TileDestroyable::SpawnTextPopup(engine::Vector3 position, const std::string& text, engine::Color colour,
+                                     float speedMultiplier) {
+    if (!textPopupPrefab) return;
+    engine::GameObject* go = engine::World::Get().Instantiate(*textPopupPrefab, position + engine::Vector3{0, 1.5f, 0});
+    if (!go) return;
+    if (auto* popup = go->GetComponent<TextPopup>()) {
+        popup->Setup(text, colour);
+        popup->duration *= speedMultiplier;
+    }
+}
+
+void TileDestroyable::OnDestroy() {
+    if (scaleTween.IsActive()) scaleTween.Complete();
+    outline = nullptr;
+}
+
+}  // namespace game

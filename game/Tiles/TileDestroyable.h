@@ -1,0 +1,186 @@
+#pragma once
+// A minable tile: rock, ore, gem, plant or grass. The pickaxe, the sword,
+// explosions and chain reactions wear it down; at zero it drops its loot,
+// clears its cell, tells the floor loop and the quests and may set off a
+// power rock. Pooled: Init sets it up for a new cell, DisableObject parks it.
+#include <functional>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Vector.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Tween.h"
+#include "game/Generation/IPoolable.h"
+#include "game/Tiles/IDamageable.h"
+#include "game/Tiles/TileInteractable.h"
+
+namespace engine {
+struct Template;
+}
+
+namespace game {
+
+class AudioEventSO;
+class BoolVariable;
+class Cell;
+class FloatVariable;
+class GameEvent;
+class Healthbar;
+class IntEvent;
+class ItemScriptableObject;
+class LootTableScriptableObject;
+class ManualAchievementTrigger;
+class PowerRocks;
+class PowerRocksGameEvent;
+class SkillSO;
+class StatSO;
+class TileDestroyGameEvent;
+class TileScriptableObject;
+
+class TileDestroyable : public TileInteractable, public IDamageable, public IPoolable {
+public:
+    static constexpr float CRIT_DAMAGE = 10000;
+    static constexpr float gamblerSkill1Chance = 0.05f;
+    static constexpr float gamblerSkill2Chance = 0.05f;
+    static constexpr float gamblerSkill3Chance = 0.005f;
+    static constexpr float resourcefulOrePowerupChance = 0.15f;
+    static constexpr int chainReactionRadius = 3;
+    static constexpr float chainReation1Chance = 0.1f;
+    static constexpr float chainReation2Chance = 0.25f;
+    static constexpr float beginnersLuckChance = 0.25f;
+    static constexpr float beginnersLuckMultiplier = 3;
+    static constexpr float miningManiacPerLevel = 0.01f;
+    static constexpr float explosiveStrikeChance = 0.01f;
+    static constexpr float explosiveStrikeSize = 4;
+    static constexpr float explosiveStrikeDamage = 3;
+    static constexpr float nuclearStrikeChance = 0.001f;
+    static constexpr float nuclearexplosiveStrikeSize = 20;
+    static constexpr float nuclearexplosiveStrikeDamage = 10;
+    static constexpr float luckyCritMultiplier = 2;
+    static constexpr int CHAIN_REACTION_MAX = 10;
+
+    // What the tile needs from the player, creatures, power rocks, health
+    // bars and achievements. Those parts install them; unset ones are skipped.
+    struct Hooks {
+        std::function<float(PlayerInteract*)> playerDamage;
+        std::function<void(engine::Vector3 origin, float radius, float damage, bool damagePlayer, bool bigExplosion)>
+            explode;
+        std::function<void(PowerRocks*, engine::Vector3, PowerRocksGameEvent*)> triggerPowerRock;
+        std::function<void(ManualAchievementTrigger*)> fireAchievement;
+        std::function<void(Healthbar*, int maxHitPoints)> healthbarSetup;
+        std::function<void(Healthbar*, float damage)> healthbarAdjust;
+        std::function<void(Healthbar*, bool enabled)> healthbarEnable;
+    };
+    struct Statics {
+        int chainReactionCount = 0;
+        Hooks hooks;
+    };
+    static Statics statics;
+    static void ResetStatics();
+    static inline int& chainReactionCount = statics.chainReactionCount;
+    // The definition of every broken tile (tile quests).
+    static inline engine::Event<TileScriptableObject*> OnTileDestroyedStatic;
+    static constexpr const char* EmissionGlow = "_EmissionGlow";
+
+    // Configured.
+    TileScriptableObject* tileData = nullptr;
+    engine::Handle<engine::GameObject> model;
+    engine::Handle<engine::Collider> col;
+    engine::Handle<engine::SpriteRenderer> meshRenderer;
+    engine::Handle<engine::ParticleSystem> destroyParticles;
+    engine::Handle<engine::ParticleSystem> particleSparks, particlePieces, particleShockwave, particleSmoke;
+    Healthbar* healthbar = nullptr;
+    const engine::Template* textPopupPrefab = nullptr;
+    AudioEventSO* chainSound = nullptr;
+    AudioEventSO* critSound = nullptr;
+    AudioEventSO* beginnersLuckSound = nullptr;
+    AudioEventSO* gamblerSound = nullptr;
+    // Keys in the tiles locale table.
+    std::string chainString = "Chain";
+    std::string critString = "Crit";
+    std::string boomString = "Boom";
+    std::string boom2String = "Boom2";
+    engine::Color criticalColor{1, 0.85f, 0.2f, 1};
+    engine::Color explosiveStrikeColor{1, 0.5f, 0.1f, 1};
+    engine::Color nuclearStrikeColor{0.4f, 1, 0.3f, 1};
+    engine::Color chainColor{0.4f, 0.8f, 1, 1};
+    const engine::Template* explosiveStrikeParticles = nullptr;
+    const engine::Template* nuclearStrikeParticles = nullptr;
+    // An object laid over this tile that takes its hits.
+    engine::Handle<engine::GameObject> overwriteObject;
+    bool overwriteDestroy = false;
+    bool isOverwrite = false;
+    float scaleSize = 0.25f;
+    float scaleTime = 0.2f;
+    int TileValue = 1;
+    float hitPoints = 0;
+    engine::Tween scaleTween;
+    // This tile broke (the cover bush listens).
+    engine::Event<> OnTileDestroyed;
+    PowerRocks* powerRockType = nullptr;
+    ManualAchievementTrigger* destroyAchievement = nullptr;
+    TileDestroyGameEvent* tileDestroyedEvent = nullptr;
+    PowerRocksGameEvent* powerRocksEvent = nullptr;
+    IntEvent* generateHeatEvent = nullptr;
+    GameEvent* gamblerTriggeredEvent = nullptr;
+    GameEvent* beginnersLuckTriggeredEvent = nullptr;
+    GameEvent* onNuclearStrike = nullptr;
+    SkillSO* gamblerSkill1 = nullptr;
+    SkillSO* gamblerSkill2 = nullptr;
+    SkillSO* gamblerSkill3 = nullptr;
+    ItemScriptableObject* voidGemItem = nullptr;
+    SkillSO* moolahMinerSkill = nullptr;
+    engine::AnimationCurve moolahMinerCurve;
+    SkillSO* resourcefulOresSkill = nullptr;
+    LootTableScriptableObject* powerupsLootTable = nullptr;
+    SkillSO* chainReactionSkill1 = nullptr;
+    SkillSO* chainReactionSkill2 = nullptr;
+    SkillSO* chainReactionSkill3 = nullptr;
+    SkillSO* beginnersLuckSkill = nullptr;
+    SkillSO* miningManiacSkill = nullptr;
+    FloatVariable* miningManiacBonus = nullptr;
+    StatSO* playerLuck = nullptr;
+    TileScriptableObject* coinstone = nullptr;
+    SkillSO* explosiveStrikeSkill = nullptr;
+    SkillSO* nuclearStrikeSkill = nullptr;
+    SkillSO* luckyCrit = nullptr;
+    BoolVariable* isAdrenalineRush = nullptr;
+
+    bool wasCrit = false;
+    bool disabled = false;
+
+    engine::GameObject* Model() const { return model.Get(); }
+    Healthbar* GetHealthbar() const { return healthbar; }
+    // True from the break until the next Init: a tile breaks once.
+    bool IsBroken() const { return broken; }
+
+    void Init(TileScriptableObject* data);
+    // The player's pickaxe hit: the damage comes from the player.
+    void OnInteract(Cell* cell, PlayerInteract* playerInteract) override;
+    // The same hit with its damage already known.
+    void OnInteract(Cell* cell, float damage);
+    void DealDamage(Cell* cell, float damage, bool canChain, bool disableSound);
+    void Destroyed(Cell* cell, bool canChain, bool disableSound);
+    void TriggerChainReaction(TileDestroyable* origin, bool isRecursive);
+    bool CanBeDamaged() override;
+    void OnDamage(float damage) override;
+    void OnDamageNoChain(float damage);
+    void DisableObject() override;
+    void ToggleInteraction(bool value);
+    void SpawnTextPopup(engine::Vector3 position, const std::string& text, engine::Color colour, float speedMultiplier);
+    engine::GameObject* GetGameObject() override { return gameObject(); }
+
+    void OnDestroy() override;
+
+private:
+    void StartChainIfRolled(bool canChain);
+    void PlayAtTile(const AudioEventSO* sound) const;
+    bool broken = false;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// Base of the tiles the player can use: the hover outline in the tile's
+// rarity colour and a channel raised on use.
+#include <functional>
+
+#include "engine/core/Vector.h"
+#include "engine/scene/Behaviour.h"
+#include "game/Loot/ItemScriptableObject.h"
+#include "game/Tiles/ITileInteractable.h"
+
+namespace game {
+
+class GameEvent;
+
+class TileInteractable : public engine::Behaviour, public ITileInteractable {
+public:
+    // The hover outline (on, colour). Unset until the outline renderer exists.
+    std::function<void(bool, engine::Color)> outline;
+    ItemScriptableObject::ItemRarities tileRarity = ItemScriptableObject::ItemRarities::Junk;
+    GameEvent* onInteraction = nullptr;
+    bool disableOutline = false;
+    // False: the player cannot target the tile.
+    bool Interactable = true;
+
+    void OnHover() override;
+    void OnStopHover() override;
+    engine::GameObject* GetGameObject() override { return gameObject(); }
+    void OnInteract(Cell* cell, PlayerInteract* playerInteract) override;
+};
+
+}  // namespace game
