@@ -250,7 +250,7 @@ void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
     }
     if (tileData && !disableSound) PlayAtTile(tileData->destroySound);
     if (cell && !isOverwrite) {
-        LevelManager::Tiles.erase(cell->AsVector2());
+        LevelManager::Tiles.Erase(cell->AsVector2());
         if (Cell* gridCell = LevelManager::LevelGrid.Get(cell->x, cell->y)) gridCell->ClearTile();
     }
     OnTileDestroyedStatic.Invoke(tileData);

@@ -21,7 +21,7 @@ TEST_F(TileTest, HitsWearTheTileDownAndTheBreakClearsItsCellOnce) {
         EXPECT_EQ(broken->size(), h.breaks) << h.damage;
     }
     EXPECT_EQ(cell->Tile, Cell::Tiles::Empty);
-    EXPECT_EQ(LevelManager::Tiles.count({2, 1}), 0u);
+    EXPECT_FALSE(LevelManager::Tiles.Contains({2, 1}));
     EXPECT_TRUE(t->disabled);
     EXPECT_EQ(t->transform()->position(), LevelManager::DisabledPosition);
     EXPECT_FALSE(t->CanBeDamaged());

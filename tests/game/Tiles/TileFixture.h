@@ -55,7 +55,7 @@ public:
         tile->col = box;
         tile->tileDestroyedEvent = &destroyedEvent;
         tile->Init(&rock);
-        LevelManager::Tiles[{x, y}] = tile;
+        LevelManager::Tiles.Set({x, y}, tile);
         tiles.push_back(tile);
         return tile;
     }
