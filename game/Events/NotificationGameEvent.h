@@ -6,7 +6,7 @@
 
 namespace game {
 
-class NotificationData;
+struct NotificationData;
 
 class NotificationGameEvent : public TypedGameEvent<std::shared_ptr<NotificationData>> {
     QUELMIRE_ASSET(NotificationGameEvent)

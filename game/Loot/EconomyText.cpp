@@ -16,8 +16,9 @@ std::string Format(const std::string& format, const std::string& arg) {
 }
 
 std::string FloatToText(float value) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof(buf), value);
+    // Plain decimal, never exponent form: players read "100000", not "1e+05".
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed);
     return std::string(buf, res.ptr);
 }
 

@@ -1,5 +1,7 @@
 #include "game/Saving/CloudSaveManager.h"
 
+#include <filesystem>
+
 #include "engine/async/Async.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -150,15 +152,21 @@ bool CloudSaveManager::OverwriteLocalWithCloudJson(GameData& gameData, const std
     }
     const std::string path = gameData.GetFullPath(gameData.saveFileName);
     if (auto r = engine::Files::CreateDirectories(engine::Files::Parent(path)); !r) return failed(r.error);
-    // The replaced file stays as the backup when it is a good save.
-    if (auto old = engine::Files::ReadText(path)) {
+    // The replaced file stays as the backup when it is a good save; anything
+    // else in its place is kept aside, never overwritten.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        auto old = engine::Files::ReadText(path);
         bool good = false;
         try {
-            good = gameData.LoadFromJson(*old).isValidData;
+            good = old && gameData.LoadFromJson(*old).isValidData;
         } catch (const std::exception&) {
         }
-        if (good)
+        if (good) {
             if (auto r = engine::Files::WriteAtomic(path + gameData.backupFileExtension, *old); !r) return failed(r.error);
+        } else if (gameData.KeepAside(path).empty()) {
+            return failed("the unreadable local save could not be kept aside");
+        }
     }
     if (auto r = engine::Files::WriteAtomic(path, json); !r) return failed(r.error);
     Log::Info("Local save overwritten with cloud data.");

@@ -191,17 +191,31 @@ std::optional<std::string> GameData::Unreadable(const std::string& text) const {
     }
 }
 
-std::string GameData::KeepAside(const std::string& path) const {
+namespace {
+// Anything at all at `path`: a file, a folder, a dangling link.
+bool Present(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+}  // namespace
+
+std::string GameData::KeepAside(const std::string& path, const char* suffix) {
     auto now = engine::Clock::Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
-    std::string aside = path + ".corrupt-" + stamp;
-    for (int n = 2; Files::Exists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    const std::string base = path + suffix + stamp;
+    std::string aside = base;
+    for (int n = 2; Present(aside); ++n) aside = base + "-" + std::to_string(n);
     if (auto r = Files::Move(path, aside); !r) {
-        Log::Error("Could not keep the unreadable file " + path + " aside: " + r.error);
-        return {};
+        // The rename may have gone through with only the folder sync failing:
+        // then the file is aside all the same.
+        if (Present(path) || !Present(aside)) {
+            Log::Error("Could not keep the file " + path + " aside: " + r.error);
+            return {};
+        }
     }
-    Log::Warning("Kept the unreadable file " + path + " as " + aside);
+    Log::Warning("Kept the file " + path + " as " + aside);
+    keptAside.push_back(aside);
     return aside;
 }
 
@@ -232,35 +246,53 @@ bool GameData::SaveFile(GameData& data) {
             return false;
         }
 
+        // What sits at the backup path may be replaced only when this record
+        // descends from one that loaded, or when it is our own earlier write:
+        // a new game started over files that did not load never pushes a good
+        // older save out of the backup. Such a file is kept aside instead.
+        auto backupReplaceable = [&]() -> bool {
+            if (!Present(backupPath) || descendsFromLoad) return true;
+            auto b = Files::ReadText(backupPath);
+            if (b && !lastVerifiedText.empty() && (*b == lastVerifiedText || *b == backupText)) return true;
+            bool readable = b && !Unreadable(*b);
+            return !KeepAside(backupPath, readable ? ".kept-" : ".corrupt-").empty();
+        };
         // The previous good file becomes the backup (a second name for its
         // bytes, so nothing is rewritten); an unreadable one is kept aside
-        // rather than overwritten.
+        // rather than overwritten, and so is a good one this record does not
+        // descend from.
         bool backupRefreshed = false;
-        if (Files::Exists(savePath)) {
+        if (Present(savePath)) {
             auto old = Files::ReadText(savePath);
-            bool good = old && ((!lastVerifiedText.empty() && *old == lastVerifiedText) || !Unreadable(*old));
-            if (good) {
-                if (auto r = Files::ReplaceWithLink(savePath, backupPath); !r) {
-                    Files::Remove(temp);
-                    return fail(r.error);
+            bool ours = old && !lastVerifiedText.empty() && *old == lastVerifiedText;
+            bool readable = ours || (old && !Unreadable(*old));
+            if (readable && (ours || descendsFromLoad)) {
+                if (backupReplaceable()) {
+                    if (auto r = Files::ReplaceWithLink(savePath, backupPath); !r) {
+                        Files::Remove(temp);
+                        return fail(r.error);
+                    }
+                    backupText = *old;
+                    backupRefreshed = true;
                 }
-                backupRefreshed = true;
-            } else {
-                KeepAside(savePath);
+            } else if (KeepAside(savePath, readable ? ".kept-" : ".corrupt-").empty()) {
+                Files::Remove(temp);
+                return fail("the file at " + savePath + " could not be kept aside");
             }
         }
         if (!backupRefreshed) {
             bool keepBackup = false;
-            if (Files::Exists(backupPath)) {
+            if (Present(backupPath)) {
                 auto b = Files::ReadText(backupPath);
                 keepBackup = b && !Unreadable(*b);
-                if (!keepBackup) KeepAside(backupPath);
+                if (!keepBackup && KeepAside(backupPath, ".corrupt-").empty()) keepBackup = true;
             }
             if (!keepBackup) {
                 if (auto r = Files::ReplaceWithLink(temp, backupPath); !r) {
                     Files::Remove(temp);
                     return fail(r.error);
                 }
+                backupText = text;
             }
         }
 
@@ -319,7 +351,11 @@ bool GameData::AttemptBackupRollback(const std::string& fullPath) {
         Log::Error("Backup file could not be read either, nothing was rolled back: " + *bad);
         return false;
     }
-    if (Files::Exists(fullPath)) KeepAside(fullPath);
+    // Whatever sits at the save path did not load; it is kept, never overwritten.
+    if (Present(fullPath) && KeepAside(fullPath).empty()) {
+        Log::Error("Failed to rollback to backup file at:" + backupPath + "\nthe file in its place could not be kept aside");
+        return false;
+    }
     if (auto r = Files::WriteAtomic(fullPath, *text); !r) {
         Log::Error("Failed to rollback to backup file at:" + backupPath + "\n" + r.error);
         return false;
@@ -341,30 +377,35 @@ void GameData::LoadGame() {
                 Files::Remove(e.path().string());
         }
     }
+    keptAside.clear();
     std::optional<SaveRecord> record;
     LoadFile(record, true);
     if (!record || !record->isValidData) {
         Log::Warning("No save data found, starting new game");
-        // Nothing unreadable is overwritten: keep such files aside first.
-        std::vector<std::string> kept;
+        // Nothing that did not load may be overwritten by the new game: every
+        // file at the save paths is kept aside under its own name first, the
+        // readable ones (a backup the rollback could not copy) as ".kept-".
+        bool everythingAside = true;
         for (const std::string& path : {GetFullSavePath(), GetBackupPath()}) {
-            if (!Files::Exists(path)) continue;
+            if (!Present(path)) continue;
             auto text = Files::ReadText(path);
-            if (text && !Unreadable(*text)) continue;
-            std::string aside = KeepAside(path);
-            if (!aside.empty()) kept.push_back(aside);
+            bool readable = text && !Unreadable(*text);
+            if (KeepAside(path, readable ? ".kept-" : ".corrupt-").empty()) everythingAside = false;
         }
-        if (!kept.empty()) {
+        if (!keptAside.empty()) {
             std::string names;
-            for (auto& k : kept) names += (names.empty() ? "" : ", ") + k;
-            OnPlayerNotice.Invoke("Your save could not be read, so a new game was started. The unreadable files were kept as " + names + ".");
+            for (auto& k : keptAside) names += (names.empty() ? "" : ", ") + k;
+            OnPlayerNotice.Invoke("Your save could not be read, so a new game was started. The earlier files were kept as " + names + ".");
         }
         NewGame(true);
+        // With everything aside there is nothing left a save could push out.
+        descendsFromLoad = everythingAside;
         return;
     }
     ValidateData(*record);
     TutorialStatesValues tutorial = record->storyStates->AsValues();
     SetGameData(*this, *record, tutorial, false);
+    descendsFromLoad = true;
 }
 
 void GameData::LoadFromJsonIntoAsset(const std::string& json) {
@@ -381,6 +422,7 @@ void GameData::LoadFromJsonIntoAsset(const std::string& json) {
     ValidateData(*record);
     TutorialStatesValues tutorial = record->storyStates->AsValues();
     SetGameData(*this, *record, tutorial, false);
+    descendsFromLoad = true;
 }
 
 // ---------------------------------------------------------------- new game
@@ -437,6 +479,7 @@ void GameData::CopyData(const GameData& copyData) {
     SaveRecord r = copyData.Snapshot();
     TutorialStatesValues tutorial = copyData.storyStates.AsValues();
     SetGameData(*this, r, tutorial, false);
+    descendsFromLoad = copyData.IsValidData();
 }
 
 // ---------------------------------------------------------------- content

@@ -122,21 +122,30 @@ public:
     // The text of the last save that was written and verified (for the cloud).
     const std::string& LastVerifiedText() const { return lastVerifiedText; }
 
+    // An older desktop save location: there is none to migrate on this platform.
     void TryMigrateMacSave() {}
     std::string GetOldMacPath() const { return {}; }
+
+    // Moves the file (or whatever sits) at `path` aside as
+    // `path + suffix + <time>`; gives the new name, or empty when it stayed.
+    std::string KeepAside(const std::string& path, const char* suffix = ".corrupt-");
 
     void Describe(engine::FieldVisitor& v) override;
 
 private:
     // Parses and checks a text; gives the reason when it is not a valid save.
     std::optional<std::string> Unreadable(const std::string& text) const;
-    // Moves an unreadable file aside (".corrupt-<time>"); gives the new name.
-    std::string KeepAside(const std::string& path) const;
     // Every live dictionary holds every configured key.
     void FillLiveKeys();
 
     bool isValidData = false;
+    // The live record came from a file that loaded (or from a new game that
+    // kept every earlier file aside); only then may a save push a file it did
+    // not write itself out of the backup.
+    bool descendsFromLoad = false;
     std::string lastVerifiedText;
+    std::string backupText;  // what this record last put at the backup path
+    std::vector<std::string> keptAside;  // files kept aside since the last load began
 };
 
 }  // namespace game

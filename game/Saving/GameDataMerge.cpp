@@ -44,6 +44,7 @@ void GameData::ValidateData(SaveRecord& c) const {
         GameSettingsValues fresh;
         if (GameSettings* d = defaultSettings.GetDefaultSettings()) GameSettings::CopySettings(fresh, d->Values());
         c.playerSettings = fresh;
+        c.settingsAreDefaults = true;
         warn("playerSettings was null, creating new settings");
     }
     if (!c.playerInventory) {
@@ -202,7 +203,7 @@ void GameData::SetGameData(GameData& data, SaveRecord& in, const TutorialStatesV
     if (data.playerSettings && in.playerSettings) {
         GameSettingsValues incoming = *in.playerSettings;
         incoming.ClampToRanges();
-        if (settingsAreDefaults) GameSettings::CopySettings(data.playerSettings->Values(), incoming);
+        if (settingsAreDefaults || in.settingsAreDefaults) GameSettings::CopySettings(data.playerSettings->Values(), incoming);
         else data.playerSettings->Values() = incoming;
     }
 

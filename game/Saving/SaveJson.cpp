@@ -640,9 +640,7 @@ SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits, const
         });
     if (const Json* m = Member(d, "pinnedUnlockable"); !Missing(m)) {
         int v = ReadInt(*m, "pinnedUnlockable");
-        StatSO::StatTypes t{};
         bool known = engine::EnumToName(static_cast<StatSO::StatTypes>(v)) != nullptr;
-        (void)t;
         if (!known) {
             engine::Log::Warning("Skipped unknown pinnedUnlockable " + std::to_string(v) + " in the save file");
             v = static_cast<int>(StatSO::StatTypes::None);

@@ -142,6 +142,10 @@ struct SaveRecord {
     int pinnedUnlockable = static_cast<int>(StatSO::StatTypes::None);
     std::optional<Effects> effectsDatabase;
     std::optional<bool> doneTutorialRoom;
+
+    // Not saved: the settings are the defaults (a new game, or a file whose
+    // settings the repair rebuilt), so the merge keeps the device-bound ones.
+    bool settingsAreDefaults = false;
 };
 
 }  // namespace game::save

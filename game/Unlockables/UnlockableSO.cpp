@@ -152,7 +152,9 @@ std::string UnlockableSO::GetLocalizedReward(int index) const {
 std::string UnlockableSO::IndexToNumeral(int index) {
     static const char* const numerals[] = {"0", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
     if (index >= 0 && index <= 10) return numerals[index];
-    return std::to_string(index);
+    // Past X the numeral is the level itself; below 0 it is one more (-1 gives "0").
+    if (index > 10) return std::to_string(index);
+    return std::to_string(static_cast<long long>(index) + 1);
 }
 
 int UnlockableSO::RequiredCostRows() const {

@@ -194,3 +194,16 @@ TEST_F(DataManagerTest, CloudTextReplacesTheLocalSaveOnlyWhenItIsAValidSave) {
     manager->LoadLocal();
     EXPECT_EQ(g->playerCoins->Value(), 4242);
 }
+
+// An unreadable local save is moved aside before the cloud text replaces it.
+TEST_F(DataManagerTest, CloudOverwriteKeepsAnUnreadableLocalSaveAside) {
+    Boot();
+    WriteSave("\x02 damaged local save");
+    std::string cloudText = game::save::WriteDocument(g->Snapshot());
+    EXPECT_TRUE(client->OverwriteLocalWithCloudJson(*g, cloudText));
+    EXPECT_EQ(ReadFile(SavePath()), cloudText);
+    int kept = 0;
+    for (auto& f : SaveFolder())
+        if (f.rfind("SaveData.json.corrupt-", 0) == 0 && ReadFile(engine::Files::Join(g->GetSavePath(), f)) == "\x02 damaged local save") ++kept;
+    EXPECT_EQ(kept, 1);
+}

@@ -141,6 +141,25 @@ TEST_F(SaveMergeTest, LoadRestoresAllSettingsButDefaultsSkipTheDeviceOnes) {
     EXPECT_EQ(settings->masterVolume, 0.6f);
 }
 
+// Settings the repair rebuilt from the defaults are defaults too: the three
+// device-bound ones keep what the player set on this device.
+TEST_F(SaveMergeTest, RepairedSettingsKeepTheDeviceBoundOnes) {
+    settings->hapticFeedback = false;
+    settings->dynamicJoystick = true;
+    settings->alwaysMaxSpeed = true;
+    mobileDefaults->hapticFeedback = true;
+    mobileDefaults->dynamicJoystick = false;
+    mobileDefaults->alwaysMaxSpeed = false;
+    mobileDefaults->masterVolume = 0.45f;
+    for (const std::string& text : {Without("playerSettings"), With("playerSettings", nullptr)}) {
+        Load(text);
+        EXPECT_FALSE(settings->hapticFeedback);
+        EXPECT_TRUE(settings->dynamicJoystick);
+        EXPECT_TRUE(settings->alwaysMaxSpeed);
+        EXPECT_EQ(settings->masterVolume, 0.45f);  // the others are the defaults
+    }
+}
+
 TEST_F(SaveMergeTest, PositionalListsResetSlotsTheSaveDoesNotReach) {
     auto j = nlohmann::ordered_json::parse(golden);
     j["enemyKillCounts"] = nlohmann::ordered_json::array({{{"value", 9}}});

@@ -230,3 +230,76 @@ TEST_F(SaveRecoveryTest, SwitchesAndTutorialGateKeepFilesUntouched) {
     EXPECT_EQ(g->playerCoins->Value(), 5);
     EXPECT_TRUE(SaveFolder() == std::vector<std::string>{"SaveData.json"});
 }
+
+// A load that could not use the good backup must not let the new game's saves
+// replace it later: the good bytes are still on disk after two saves, and the
+// player is told where they are. A folder in the save's place is kept aside
+// and the rollback goes ahead.
+TEST_F(SaveRecoveryTest, FailedRollbackNeverLetsLaterSavesPushTheBackupOut) {
+    struct Case {
+        const char* name;
+        bool folderAtSavePath;
+        bool diskFullDuringRollback;
+        bool backup;
+        int coinsAfterLoad;
+        const char* notice;  // part of the notice, or "" for none
+    } cases[] = {
+        {"disk full while copying the backup over a damaged save", false, true, true, 0, ".bak.kept-"},
+        {"a folder at the save path, good backup", true, false, true, 100, ""},
+        {"a folder at the save path, no backup", true, false, false, 0, "SaveData.json.corrupt-"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(g->GetSavePath());
+        if (c.folderAtSavePath) {
+            std::filesystem::create_directories(SavePath());
+            std::ofstream(Files::Join(SavePath(), "inside.txt")) << "player's own file";
+        } else {
+            WriteSave("\x01 not a save");
+        }
+        if (c.backup) WriteBackup(backupText);
+        std::vector<std::string> notices;
+        auto sub = GameData::OnPlayerNotice.Subscribe([&](const std::string& m) { notices.push_back(m); });
+        if (c.diskFullDuringRollback)
+            Files::SetFaultHook([&](Files::Step s, const std::string& t) {
+                return s == Files::Step::WriteTemp && t == SavePath() ? Files::Fault::Fail : Files::Fault::None;
+            });
+        g->LoadGame();
+        Files::Reset();
+        EXPECT_EQ(g->playerCoins->Value(), c.coinsAfterLoad);
+        if (*c.notice) {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_NE(notices[0].find(c.notice), std::string::npos) << notices[0];
+        } else {
+            EXPECT_TRUE(notices.empty());
+        }
+        // Space is back: the next saves work and the good backup survives them.
+        g->playerCoins->SetValue(5);
+        EXPECT_TRUE(g->SaveGame());
+        g->playerCoins->SetValue(6);
+        EXPECT_TRUE(g->SaveGame());
+        // A backup that loaded lives on in the saves; one that did not is kept.
+        if (c.backup && c.coinsAfterLoad == 0) { EXPECT_EQ(FilesHolding(backupText), 1); }
+        if (c.folderAtSavePath) {
+            int folders = 0;
+            for (auto& f : SaveFolder())
+                if (std::filesystem::is_directory(Files::Join(g->GetSavePath(), f))) ++folders;
+            EXPECT_EQ(folders, 1);  // the folder is kept aside, with what it holds
+        }
+    }
+}
+
+// The file was renamed aside even though the folder sync after it failed: the
+// player is told where it went.
+TEST_F(SaveRecoveryTest, KeptAsideFileIsReportedWhenOnlyTheFolderSyncFailed) {
+    WriteSave("\x01 not a save");
+    std::vector<std::string> notices;
+    auto sub = GameData::OnPlayerNotice.Subscribe([&](const std::string& m) { notices.push_back(m); });
+    Files::SetFaultHook([](Files::Step s, const std::string&) { return s == Files::Step::SyncFolder ? Files::Fault::Fail : Files::Fault::None; });
+    g->LoadGame();
+    Files::Reset();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("SaveData.json.corrupt-"), std::string::npos) << notices[0];
+    EXPECT_EQ(FilesHolding("\x01 not a save"), 1);
+    EXPECT_FALSE(Files::Exists(SavePath()));
+}

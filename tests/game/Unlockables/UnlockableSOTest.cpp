@@ -171,10 +171,21 @@ TEST_F(UnlockableTest, ResultTexts) {
     EXPECT_EQ(unlock->GetUnlockResult(0), "");
 }
 
+// A stat value shown to the player is plain decimal in its shortest form.
+TEST_F(UnlockableTest, ResultTextsNeverUseExponentForm) {
+    std::pair<float, const char*> cases[] = {{100000.0f, "100000"}, {1.5f, "1.5"},     {2.0f, "2"},
+                                             {0.1f, "0.1"},         {1e-5f, "0.00001"}, {3e9f, "3000000000"},
+                                             {-0.25f, "-0.25"},     {1234567.0f, "1234567"}};
+    for (auto [value, text] : cases) {
+        Stat({value}, 0);
+        EXPECT_EQ(unlock->GetUnlockResult(0), text) << value;
+    }
+}
+
 TEST_F(UnlockableTest, Numerals) {
     std::pair<int, const char*> cases[] = {{0, "0"},  {1, "I"},   {2, "II"},   {3, "III"}, {4, "IV"},  {5, "V"},
                                            {6, "VI"}, {7, "VII"}, {8, "VIII"}, {9, "IX"},  {10, "X"},  {11, "11"},
-                                           {25, "25"}, {-1, "-1"}};
+                                           {25, "25"}, {-1, "0"},  {-2, "-1"}};
     for (auto [index, text] : cases) EXPECT_EQ(UnlockableSO::IndexToNumeral(index), text) << index;
 }
 
