@@ -168,7 +168,10 @@ void Animator::ApplyPose() {
     SpriteRenderer* r = target.Get();
     if (!r) return;
     bool flip = false;
-    const auto& frames = s->motion->FramesFor({0, -1}, flip);
+    Vector2 facing{0, -1};
+    const AnimatorController& c = *runtimeAnimatorController;
+    if (!c.directionX.empty() || !c.directionY.empty()) facing = {GetFloat(c.directionX), GetFloat(c.directionY)};
+    const auto& frames = s->motion->FramesFor(facing, flip);
     if (frames.empty()) return;
     int n = static_cast<int>(frames.size());
     float t = s->loop ? normalized - std::floor(normalized) : std::min(normalized, 0.9999f);

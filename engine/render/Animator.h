@@ -52,6 +52,9 @@ struct AnimatorController {
     std::map<std::string, int> ints;
     std::map<std::string, bool> bools;
     std::vector<std::string> triggers;
+    // Directional motions face the direction held by these two float
+    // parameters (x, y); unset, they face down.
+    std::string directionX, directionY;
 
     const AnimatorState* Find(const std::string& stateName) const;
 };

@@ -25,7 +25,8 @@ public:
 // The colour is the material's "_Color" (grey when the material has none).
 class MeshRenderer : public Renderer {
 public:
-    enum class Shape { Box, Disc };
+    // Mesh: the triangles of a sibling MeshFilter, translucent.
+    enum class Shape { Box, Disc, Mesh };
     Shape shape = Shape::Box;
     Vector2 size{1, 1};
     // Optional sprite name drawn over the footprint (walls use one).

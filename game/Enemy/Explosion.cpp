@@ -1,0 +1,72 @@
+#include "game/Enemy/Explosion.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Enemy/Enemy.h"
+#include "game/Tiles/IDamageable.h"
+#include "game/Tiles/TileDestroyable.h"
+#include "game/Interfaces/IEnemyTarget.h"
+#include "game/Managers/LevelManager.h"
+
+namespace game {
+
+using engine::Vector3;
+namespace Layers = engine::Layers;
+
+namespace {
+template <class T>
+T* FindUp(engine::GameObject* go) {
+    for (engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->gameObject()->Components())
+            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->IsDestroyPending()) return found;
+    return nullptr;
+}
+
+struct Struck {
+    IDamageable* target;
+    TileDestroyable* tile;
+};
+}  // namespace
+
+void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePlayer, bool bigExplosion) {
+    std::vector<Struck> list;
+    // Tiles by grid square, taken as they are.
+    for (TileDestroyable* tile : LevelManager::GetNearbyDestructibleTiles(LevelManager::GetGridPosition(origin), radius))
+        list.push_back({tile, tile});
+    int mask = (1 << Layers::Enemy) | (1 << Layers::Destructible) | (1 << Layers::Environment);
+    if (damagePlayer) mask |= 1 << Layers::Player;
+    for (engine::Collider* c : engine::Physics::OverlapSphere(origin, static_cast<float>(radius), mask)) {
+        engine::GameObject* go = c->gameObject();
+        if (IDamageable* d = FindUp<IDamageable>(go); d && d->CanBeDamaged()) {
+            bool known = std::any_of(list.begin(), list.end(), [d](const Struck& s) { return s.target == d; });
+            if (!known) list.push_back({d, dynamic_cast<TileDestroyable*>(d)});
+        }
+        if (damagePlayer)
+            if (IEnemyTarget* t = FindUp<IEnemyTarget>(go); t && !(t->InvulnerabilityTime() > 0))
+                t->OnAttacked(origin - go->transform()->position(), 25);
+    }
+    // Handles: a blast may remove what it strikes before the list ends.
+    std::vector<engine::Handle<engine::Object>> alive;
+    alive.reserve(list.size());
+    for (const Struck& s : list) alive.emplace_back(dynamic_cast<engine::Object*>(s.target));
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!alive[i] || alive[i]->IsDestroyPending()) continue;
+        IDamageable* d = list[i].target;
+        if (auto* e = dynamic_cast<Enemy*>(d)) e->OnDamage(damage, KnockbackResistanceFactor);
+        else if (list[i].tile) {
+            if (radius != NuclearRadius) list[i].tile->OnDamageNoChain(damage);
+        } else {
+            d->OnDamage(damage);
+        }
+    }
+    engine::EventReference sound = AudioManager::GetEvent(bigExplosion ? "ExplosionBig" : "Explosion");
+    AudioManager::PlayOneShot(sound, origin);
+}
+
+}  // namespace game

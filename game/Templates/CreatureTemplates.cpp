@@ -1,0 +1,176 @@
+#include "game/Templates/CreatureTemplates.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Audio/AudioOneShotter.h"
+#include "game/Enemy/Enemy.h"
+#include "game/Enemy/EnemyAI.h"
+#include "game/Enemy/EnemyAnimator.h"
+#include "game/Enemy/EnemyAttacker.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/Projectile.h"
+#include "game/Enemy/VisionCone.h"
+#include "game/Events/BonusHealthGameEvent.h"
+#include "game/Events/EnemyGameEvent.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/IntEvent.h"
+#include "game/Skills/SkillSO.h"
+#include "game/Unlockables/AbilitySO.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/FloatVariable.h"
+#include "game/Variables/IntVariable.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vector3;
+namespace Layers = engine::Layers;
+
+namespace {
+template <class T>
+T* Asset(const char* assetName) {
+    return engine::AssetRegistry::Get().Find<T>(assetName);
+}
+
+engine::SpriteRenderer* SpriteChild(GameObject& root, const char* childName, const char* spriteName, int order) {
+    GameObject* go = GameObject::Create(childName, root.transform());
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->sprite = spriteName;
+    r->sortingOrder = order;
+    return r;
+}
+
+void BuildEnemy(GameObject& root) {
+    root.layer = Layers::Enemy;
+    // The hub first: it wakes before its siblings and wires them.
+    auto* hub = root.AddComponent<Enemy>();
+    root.AddComponent<EnemyAI>();
+    root.AddComponent<EnemyMovement>();
+    root.AddComponent<EnemyAttacker>();
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    auto* col = root.AddComponent<engine::SphereCollider>();
+    col->radius = 0.4f;
+    // Shots and the player's hits reach the creature whatever its body ignores.
+    col->includeLayers = engine::LayerMask((1 << Layers::Projectile) | (1 << Layers::Player));
+    root.AddComponent<engine::NavMeshAgent>();
+    hub->footstepPlayer = root.AddComponent<AudioOneShotter>();
+
+    hub->shadowSprite = SpriteChild(root, "Shadow", "shadow", 1);
+    hub->shadowSprite->color = engine::Color{0, 0, 0, 0.35f};
+    hub->enemyRenderer = SpriteChild(root, "Sprite", "", 10);
+    hub->enemyRenderer->lit = true;
+    hub->enemyRenderer->gameObject()->AddComponent<engine::Animator>();
+    hub->enemyRenderer->gameObject()->AddComponent<EnemyAnimator>();
+    hub->cooldownSprite = SpriteChild(root, "Cooldown", "ring", 20);
+
+    GameObject* coneGo = GameObject::Create("VisionCone", root.transform());
+    auto* cone = coneGo->AddComponent<VisionCone>();
+    cone->viewMeshFilter = coneGo->AddComponent<engine::MeshFilter>();
+    cone->viewMeshRenderer = coneGo->AddComponent<engine::MeshRenderer>();
+    cone->viewMeshRenderer->shape = engine::MeshRenderer::Shape::Mesh;
+    cone->viewMeshRenderer->sortingOrder = 5;
+    cone->viewMeshRenderer->material().SetMainColor(engine::Color{1, 0.95f, 0.6f, 1});
+    cone->regularAlpha = 0.25f;
+    cone->iceAlpha = 0.4f;
+
+    hub->enemyMaterial = engine::Material::Create("Sprite", "Enemy");
+    hub->flashMaterial = engine::Material::Create("SpriteFlash", "EnemyFlash");
+    hub->projectileTemplate = &CreatureTemplates::Shot();
+
+    hub->OnEnemyKilled = Asset<EnemyGameEvent>("OnEnemyKilled");
+    hub->OnEnemyDespawn = Asset<EnemyGameEvent>("OnEnemyDespawn");
+    hub->targetImpactDamage = Asset<BoolVariable>("TargetImpactDamage");
+    hub->onTargetImpact = Asset<EnemyGameEvent>("OnTargetImpact");
+    hub->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+    hub->isPlayerGhost = Asset<BoolVariable>("IsPlayerGhost");
+    hub->totalEnemyCount = Asset<IntVariable>("TotalEnemyCount");
+    hub->soulSuckerSkill = Asset<SkillSO>("Skill soulSucker");
+    hub->bonusHealthEvent = Asset<BonusHealthGameEvent>("OnBonusHealth");
+    hub->onKilledWithAbility = Asset<GameEvent>("OnKilledWithAbility");
+    hub->swordScalerSkill = Asset<SkillSO>("Skill swordScaler");
+    hub->swordScalerBonus = Asset<FloatVariable>("SwordScalerBonus");
+    hub->dashAbility = Asset<AbilitySO>("Ability Dash");
+}
+
+void BuildProjectile(GameObject& root, bool dart) {
+    root.layer = Layers::Projectile;
+    auto* p = root.AddComponent<Projectile>();
+    auto* col = root.AddComponent<engine::BoxCollider>();
+    col->isTrigger = true;
+    col->size = Vector3{0.3f, 1, 0.3f};
+    p->sphereCollider = col;
+    p->spriteRenderer = SpriteChild(root, "Sprite", "", 15);
+    p->animator = p->spriteRenderer->gameObject()->AddComponent<engine::Animator>();
+    p->shadow = SpriteChild(root, "Shadow", "shadow", 2)->transform();
+    p->shadow->gameObject()->GetComponent<engine::SpriteRenderer>()->color = engine::Color{0, 0, 0, 0.3f};
+    p->targetLayers = engine::LayerMask(1 << Layers::Player);
+    p->onDamagePlayer = Asset<GameEvent>("OnProjectileDamagePlayer");
+    p->impactParticlesTemplate = &CreatureTemplates::ShotImpact();
+    p->amateurNinja = Asset<SkillSO>("Skill amateurNinja");
+    p->masterNinja = Asset<SkillSO>("Skill masterNinja");
+    p->ninjaSound = Asset<AudioEventSO>("NinjaDeflect");
+    // The base explosion of a deflected shot.
+    p->baseRadius = 2;
+    p->baseDamage = 1;
+    p->baseCameraShakeAmplitude = 0.5f;
+    p->baseCameraShakeFrequency = 5;
+    p->baseCameraShakeLength = 0.3f;
+    p->baseCameraShakeFalloff = 0.3f;
+    p->baseExplodeParticles = &CreatureTemplates::ShotImpact();
+    if (dart) {
+        p->billboardSprite = true;
+        p->wallProtection = true;
+    }
+}
+
+void BuildImpact(GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->loop = false;
+    ps->playOnAwake = false;
+    ps->duration = 0.3f;
+    ps->startLifetime = 0.3f;
+    ps->startSpeed = 3;
+    ps->startSize = 0.15f;
+    ps->emission.rateOverTime = 0;
+    ps->emission.burstCount = 8;
+    ps->startColor = engine::ParticleSystem::ColorRange(engine::Color{1, 0.8f, 0.4f, 1}, engine::Color{1, 0.4f, 0.2f, 1});
+    engine::Destroy(&root, 1.0f);
+}
+}  // namespace
+
+const engine::Template& CreatureTemplates::Enemy() {
+    static const engine::Template t{"Enemy", BuildEnemy};
+    return t;
+}
+
+const engine::Template& CreatureTemplates::Shot() {
+    static const engine::Template t{"Shot", [](GameObject& root) { BuildProjectile(root, false); }};
+    return t;
+}
+
+const engine::Template& CreatureTemplates::Dart() {
+    static const engine::Template t{"Dart", [](GameObject& root) { BuildProjectile(root, true); }};
+    return t;
+}
+
+const engine::Template& CreatureTemplates::ShotImpact() {
+    static const engine::Template t{"ShotImpact", BuildImpact};
+    return t;
+}
+
+const engine::Template* CreatureTemplates::Find(const std::string& templateName) {
+    for (const engine::Template* t : {&Enemy(), &Shot(), &Dart(), &ShotImpact()})
+        if (t->name == templateName) return t;
+    return nullptr;
+}
+
+}  // namespace game
