@@ -5,11 +5,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+struct AssetRegistry::Pending {
+    std::unique_ptr<DataAsset> asset;
+    Json fields;
+    std::string file;
+};
 
 std::string ContentErrors::Error::ToString() const {
     std::string s = file;
@@ -160,7 +167,7 @@ bool AssetRegistry::Commit(std::vector<Pending>& pending, ContentErrors& errors)
     if (errors.Count() != before) return false;
     committing = &pending;
     for (auto& p : pending) {
-        FieldVisitor v(FieldVisitor::Mode::Read, p.fields, p.file, &errors, this);
+        FieldVisitor v(View(p.fields), p.file, &errors, this);
         v.path = p.asset->name;
         p.asset->Describe(v);
         for (auto& k : v.UnusedKeys()) v.Error(k, "unknown field");

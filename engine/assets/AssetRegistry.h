@@ -81,11 +81,7 @@ public:
     }
 
 private:
-    struct Pending {
-        std::unique_ptr<DataAsset> asset;
-        Json fields;
-        std::string file;
-    };
+    struct Pending;  // an asset read from a file, fields not yet applied
     static std::map<std::string, Factory>& Factories();
     static bool InFolder(const std::string& assetFolder, const std::string& wanted);
     void AddLoaded(std::unique_ptr<DataAsset> a);

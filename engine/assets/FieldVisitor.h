@@ -8,13 +8,19 @@
 //       v.Field("changeEvent", changeEvent); // DataAsset* references by asset name
 //       v.Field("pools", pools);            // lists of structs with Describe()
 //   }
+//
+// JSON values are seen here only through JsonView and JsonSlot, so the headers
+// of data assets stay free of the JSON library; code that holds a document
+// itself includes engine/assets/Json.h.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/ContentErrors.h"
@@ -24,7 +30,72 @@
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
+struct JsonAccess;  // engine/assets/Json.h: views and slots of a document
+
+// One JSON value, read-only. An empty view (a key that is not there) answers
+// false to every Is...() question.
+class JsonView {
+public:
+    JsonView() = default;
+
+    bool Exists() const { return node != nullptr; }
+    bool IsNull() const;
+    bool IsBool() const;
+    bool IsNumber() const;
+    bool IsInteger() const;
+    bool IsUnsigned() const;
+    bool IsString() const;
+    bool IsArray() const;
+    bool IsObject() const;
+
+    bool Bool() const;
+    int64_t Int() const;
+    uint64_t UInt() const;
+    double Number() const;
+    float Float() const;
+    std::string String() const;
+
+    // Elements of an array or members of an object.
+    size_t Size() const;
+    JsonView operator[](size_t i) const;
+    // Members in document order.
+    const std::string& KeyAt(size_t i) const;
+    JsonView ValueAt(size_t i) const;
+    JsonView Find(const std::string& key) const;
+
+    std::string Dump() const;
+
+private:
+    friend class JsonSlot;
+    friend class FieldVisitor;
+    friend struct JsonAccess;
+    explicit JsonView(const void* n) : node(n) {}
+    const void* node = nullptr;
+};
+
+// A place to write one JSON value. A slot handed out by Append() or Member()
+// is good until the next Append() or Member() on the same parent.
+class JsonSlot {
+public:
+    void SetNull();
+    void SetBool(bool b);
+    void SetInt(int64_t x);
+    void SetUInt(uint64_t x);
+    void SetNumber(double x);
+    void SetString(const std::string& s);
+    // Empty containers, replacing what was there.
+    void MakeArray();
+    void MakeObject();
+    JsonSlot Append();
+    JsonSlot Member(const std::string& key);
+    JsonView View() const { return JsonView(node); }
+
+private:
+    friend class FieldVisitor;
+    friend struct JsonAccess;
+    explicit JsonSlot(void* n) : node(n) {}
+    void* node;
+};
 
 // Enum name tables: specialise to make an enum readable by name.
 //   template <> struct EnumNames<Rarity> { static constexpr std::pair<Rarity, const char*> values[] = {...}; };
@@ -69,8 +140,11 @@ public:
     enum class Mode { Read, Write };
 
     // Reading: fields missing from `json` keep their code defaults.
-    FieldVisitor(Mode mode, Json& json, std::string file, ContentErrors* errors, const AssetResolver* resolver = nullptr)
-        : mode(mode), json(json), file(std::move(file)), errors(errors), resolver(resolver) {}
+    FieldVisitor(Mode mode, JsonSlot json, std::string file, ContentErrors* errors, const AssetResolver* resolver = nullptr)
+        : mode(mode), json(json.node), file(std::move(file)), errors(errors), resolver(resolver) {}
+    // Reads only.
+    FieldVisitor(JsonView json, std::string file, ContentErrors* errors, const AssetResolver* resolver = nullptr)
+        : mode(Mode::Read), json(const_cast<void*>(json.node)), file(std::move(file)), errors(errors), resolver(resolver) {}
 
     bool Reading() const { return mode == Mode::Read; }
     bool Writing() const { return mode == Mode::Write; }
@@ -79,13 +153,7 @@ public:
     void Field(const char* fieldName, T& value);
 
     // Keys of the object that no Field() call consumed (reading).
-    std::vector<std::string> UnusedKeys() const {
-        std::vector<std::string> out;
-        if (!json.is_object()) return out;
-        for (auto it = json.begin(); it != json.end(); ++it)
-            if (!used.count(it.key())) out.push_back(it.key());
-        return out;
-    }
+    std::vector<std::string> UnusedKeys() const;
     void MarkUsed(const std::string& key) { used.insert(key); }
 
     // Reports a bad value at `fieldName` (prefixed with this visitor's path).
@@ -94,7 +162,7 @@ public:
     }
     std::string Path(const std::string& fieldName) const { return path.empty() ? fieldName : path + "." + fieldName; }
 
-    Json& JsonObject() { return json; }
+    JsonView Object() const { return JsonView(json); }
     const std::string& File() const { return file; }
     ContentErrors* Errors() const { return errors; }
     const AssetResolver* Resolver() const { return resolver; }
@@ -102,8 +170,10 @@ public:
     std::string path;
 
 private:
+    JsonSlot Slot() const { return JsonSlot(json); }
+
     Mode mode;
-    Json& json;
+    void* json;
     std::string file;
     ContentErrors* errors;
     const AssetResolver* resolver;
@@ -115,33 +185,33 @@ template <class T, class = void>
 struct FieldTraits;
 
 template <class T>
-void ReadValue(FieldVisitor& v, const std::string& field, const Json& j, T& out) {
+void ReadValue(FieldVisitor& v, const std::string& field, JsonView j, T& out) {
     FieldTraits<T>::Read(v, field, j, out);
 }
 template <class T>
-Json WriteValue(const T& value) {
-    return FieldTraits<T>::Write(value);
+void WriteValue(const T& value, JsonSlot out) {
+    FieldTraits<T>::Write(value, out);
 }
 
 template <>
 struct FieldTraits<bool> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, bool& out) {
-        if (j.is_boolean()) out = j.get<bool>();
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, bool& out) {
+        if (j.IsBool()) out = j.Bool();
         else v.Error(f, "expected true or false");
     }
-    static Json Write(bool b) { return b; }
+    static void Write(bool b, JsonSlot out) { out.SetBool(b); }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, T& out) {
-        if (j.is_number_integer()) {
-            if (j.is_number_unsigned()) {
-                auto u = j.get<uint64_t>();
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, T& out) {
+        if (j.IsInteger()) {
+            if (j.IsUnsigned()) {
+                auto u = j.UInt();
                 if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return v.Error(f, "number out of range");
                 out = static_cast<T>(u);
             } else {
-                auto s = j.get<int64_t>();
+                auto s = j.Int();
                 if (s < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
                     (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
                     return v.Error(f, "number out of range");
@@ -151,148 +221,96 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             v.Error(f, "expected a whole number");
         }
     }
-    static Json Write(T x) { return x; }
+    static void Write(T x, JsonSlot out) {
+        if constexpr (std::is_signed_v<T>) out.SetInt(static_cast<int64_t>(x));
+        else out.SetUInt(static_cast<uint64_t>(x));
+    }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, T& out) {
-        if (j.is_number()) out = j.get<T>();
-        else v.Error(f, "expected a number");
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, T& out) {
+        if (!j.IsNumber()) return v.Error(f, "expected a number");
+        if constexpr (std::is_same_v<T, float>) out = j.Float();
+        else out = static_cast<T>(j.Number());
     }
-    static Json Write(T x) { return x; }
+    static void Write(T x, JsonSlot out) { out.SetNumber(static_cast<double>(x)); }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, std::string& out) {
-        if (j.is_string()) out = j.get<std::string>();
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, std::string& out) {
+        if (j.IsString()) out = j.String();
         else v.Error(f, "expected a text");
     }
-    static Json Write(const std::string& s) { return s; }
+    static void Write(const std::string& s, JsonSlot out) { out.SetString(s); }
 };
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, E& out) {
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, E& out) {
         if constexpr (HasEnumNames<E>::value) {
-            if (j.is_string()) {
-                if (!EnumFromName(j.get<std::string>(), out)) v.Error(f, "unknown value '" + j.get<std::string>() + "'");
+            if (j.IsString()) {
+                if (!EnumFromName(j.String(), out)) v.Error(f, "unknown value '" + j.String() + "'");
                 return;
             }
         }
-        if (j.is_number_integer()) out = static_cast<E>(j.get<int64_t>());
+        if (j.IsInteger()) out = static_cast<E>(j.Int());
         else v.Error(f, "expected an enumeration name or number");
     }
-    static Json Write(E e) {
+    static void Write(E e, JsonSlot out) {
         if constexpr (HasEnumNames<E>::value) {
-            if (const char* n = EnumToName(e)) return n;
+            if (const char* n = EnumToName(e)) return out.SetString(n);
         }
-        return static_cast<int64_t>(e);
+        out.SetInt(static_cast<int64_t>(e));
     }
 };
 
 namespace field_detail {
-inline bool ReadFloats(FieldVisitor& v, const std::string& f, const Json& j, float* out, size_t n, const char* const* keys) {
-    if (j.is_array() && j.size() == n) {
-        for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) { v.Error(f, "expected numbers"); return false; }
-            out[i] = j[i].get<float>();
-        }
-        return true;
-    }
-    if (j.is_object()) {
-        for (size_t i = 0; i < n; ++i) {
-            auto it = j.find(keys[i]);
-            if (it != j.end()) {
-                if (!it->is_number()) { v.Error(f, "expected numbers"); return false; }
-                out[i] = it->get<float>();
-            }
-        }
-        return true;
-    }
-    v.Error(f, "expected an array of " + std::to_string(n) + " numbers");
-    return false;
-}
+bool ReadFloats(FieldVisitor& v, const std::string& f, JsonView j, float* out, size_t n, const char* const* keys);
+void WriteFloats(const float* values, size_t n, JsonSlot out);
 }  // namespace field_detail
 
 template <>
 struct FieldTraits<Vector2> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, Vector2& out) {
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, Vector2& out) {
         static const char* const k[] = {"x", "y"};
         field_detail::ReadFloats(v, f, j, &out.x, 2, k);
     }
-    static Json Write(const Vector2& p) { return Json::array({p.x, p.y}); }
+    static void Write(const Vector2& p, JsonSlot out) { field_detail::WriteFloats(&p.x, 2, out); }
 };
 template <>
 struct FieldTraits<Vector3> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, Vector3& out) {
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, Vector3& out) {
         static const char* const k[] = {"x", "y", "z"};
         field_detail::ReadFloats(v, f, j, &out.x, 3, k);
     }
-    static Json Write(const Vector3& p) { return Json::array({p.x, p.y, p.z}); }
+    static void Write(const Vector3& p, JsonSlot out) { field_detail::WriteFloats(&p.x, 3, out); }
 };
 template <>
 struct FieldTraits<Vector2Int> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, Vector2Int& out) {
-        if (j.is_array() && j.size() == 2 && j[0].is_number_integer() && j[1].is_number_integer()) {
-            out = {j[0].get<int>(), j[1].get<int>()};
-        } else {
-            v.Error(f, "expected two whole numbers");
-        }
-    }
-    static Json Write(const Vector2Int& p) { return Json::array({p.x, p.y}); }
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, Vector2Int& out);
+    static void Write(const Vector2Int& p, JsonSlot out);
 };
 template <>
 struct FieldTraits<Color> {
     // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, Color& out) {
-        if (j.is_string()) {
-            std::string s = j.get<std::string>();
-            if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-                try {
-                    auto byte = [&](size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
-                    out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
-                    return;
-                } catch (...) {
-                }
-            }
-            v.Error(f, "expected a colour like \"#RRGGBB\"");
-            return;
-        }
-        if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-            float c[4] = {0, 0, 0, 1};
-            for (size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number()) return v.Error(f, "expected numbers");
-                c[i] = j[i].get<float>();
-            }
-            out = {c[0], c[1], c[2], c[3]};
-            return;
-        }
-        v.Error(f, "expected a colour");
-    }
-    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, Color& out);
+    static void Write(const Color& c, JsonSlot out) { field_detail::WriteFloats(&c.r, 4, out); }
 };
 
 // Dates as ISO 8601 text ("2026-12-27T15:49:29.5+01:00").
 template <>
 struct FieldTraits<DateTime> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, DateTime& out) {
-        if (j.is_string())
-            if (auto t = DateTime::ParseIso8601(j.get<std::string>())) {
-                out = *t;
-                return;
-            }
-        v.Error(f, "expected a date like \"2026-01-31T12:00:00+01:00\"");
-    }
-    static Json Write(const DateTime& t) { return t.ToIso8601(); }
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, DateTime& out);
+    static void Write(const DateTime& t, JsonSlot out) { out.SetString(t.ToIso8601()); }
 };
 
 // Optional values: null is "none".
 template <class T>
 struct FieldTraits<std::optional<T>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, std::optional<T>& out) {
-        if (j.is_null()) {
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, std::optional<T>& out) {
+        if (j.IsNull()) {
             out.reset();
             return;
         }
@@ -301,112 +319,121 @@ struct FieldTraits<std::optional<T>> {
         FieldTraits<T>::Read(v, f, j, value);
         if (!v.Errors() || v.Errors()->Count() == before) out = std::move(value);
     }
-    static Json Write(const std::optional<T>& o) { return o ? FieldTraits<T>::Write(*o) : Json(nullptr); }
+    static void Write(const std::optional<T>& o, JsonSlot out) {
+        if (o) FieldTraits<T>::Write(*o, out);
+        else out.SetNull();
+    }
 };
 
 // References to other assets, by asset name. null or absent: no reference.
 template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<DataAsset, T>>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, T*& out) {
-        if (j.is_null()) {
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, T*& out) {
+        if (j.IsNull()) {
             out = nullptr;
             return;
         }
-        if (!j.is_string()) return v.Error(f, "expected an asset name");
+        if (!j.IsString()) return v.Error(f, "expected an asset name");
         if (!v.Resolver()) return;
-        DataAsset* a = v.Resolver()->FindAsset(j.get<std::string>());
-        if (!a) return v.Error(f, "missing reference '" + j.get<std::string>() + "'");
+        const std::string assetName = j.String();
+        DataAsset* a = v.Resolver()->FindAsset(assetName);
+        if (!a) return v.Error(f, "missing reference '" + assetName + "'");
         T* t = dynamic_cast<T*>(a);
-        if (!t) return v.Error(f, "'" + j.get<std::string>() + "' is a " + a->TypeName() + ", not a " + T::kTypeName);
+        if (!t) return v.Error(f, "'" + assetName + "' is a " + a->TypeName() + ", not a " + T::kTypeName);
         out = t;
     }
-    static Json Write(T* const& a) { return a ? Json(a->name) : Json(nullptr); }
+    static void Write(T* const& a, JsonSlot out) {
+        if (a) out.SetString(a->name);
+        else out.SetNull();
+    }
 };
 
 // Nested records with their own Describe().
 template <class T>
 struct FieldTraits<T, std::enable_if_t<HasDescribe<T>::value && !std::is_base_of_v<DataAsset, T>>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, T& out) {
-        if (!j.is_object()) return v.Error(f, "expected an object");
-        Json copy = j;
-        FieldVisitor inner(FieldVisitor::Mode::Read, copy, v.File(), v.Errors(), v.Resolver());
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, T& out) {
+        if (!j.IsObject()) return v.Error(f, "expected an object");
+        FieldVisitor inner(j, v.File(), v.Errors(), v.Resolver());
         inner.path = v.Path(f);
         out.Describe(inner);
         for (auto& k : inner.UnusedKeys()) inner.Error(k, "unknown field");
     }
-    static Json Write(const T& value) {
-        Json j = Json::object();
-        FieldVisitor inner(FieldVisitor::Mode::Write, j, {}, nullptr);
+    static void Write(const T& value, JsonSlot out) {
+        out.MakeObject();
+        FieldVisitor inner(FieldVisitor::Mode::Write, out, {}, nullptr);
         const_cast<T&>(value).Describe(inner);
-        return j;
     }
 };
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, std::vector<T>& out) {
-        if (!j.is_array()) return v.Error(f, "expected a list");
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, std::vector<T>& out) {
+        if (!j.IsArray()) return v.Error(f, "expected a list");
         std::vector<T> result;
-        result.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        result.reserve(j.Size());
+        for (size_t i = 0; i < j.Size(); ++i) {
             T item{};
             ReadValue(v, f + "[" + std::to_string(i) + "]", j[i], item);
             result.push_back(std::move(item));
         }
         out = std::move(result);
     }
-    static Json Write(const std::vector<T>& list) {
-        Json j = Json::array();
-        for (auto& item : list) j.push_back(WriteValue(item));
-        return j;
+    static void Write(const std::vector<T>& list, JsonSlot out) {
+        out.MakeArray();
+        for (auto& item : list) WriteValue(item, out.Append());
     }
 };
 
 // Dictionaries keyed by text or by enumeration name.
 template <class K, class V>
 struct FieldTraits<std::map<K, V>> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, std::map<K, V>& out) {
-        if (!j.is_object()) return v.Error(f, "expected an object");
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, std::map<K, V>& out) {
+        if (!j.IsObject()) return v.Error(f, "expected an object");
         std::map<K, V> result;
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        for (size_t i = 0; i < j.Size(); ++i) {
+            const std::string& name = j.KeyAt(i);
             K key{};
             if constexpr (std::is_same_v<K, std::string>) {
-                key = it.key();
+                key = name;
             } else if constexpr (std::is_enum_v<K>) {
-                if (!EnumFromName(it.key(), key)) {
-                    v.Error(f + "." + it.key(), "unknown key");
+                if (!EnumFromName(name, key)) {
+                    v.Error(f + "." + name, "unknown key");
                     continue;
                 }
             } else {
                 static_assert(std::is_same_v<K, std::string>, "map keys are texts or named enums");
             }
             V value{};
-            ReadValue(v, f + "." + it.key(), it.value(), value);
+            ReadValue(v, f + "." + name, j.ValueAt(i), value);
             result.emplace(std::move(key), std::move(value));
         }
         out = std::move(result);
     }
-    static Json Write(const std::map<K, V>& m) {
-        Json j = Json::object();
+    static void Write(const std::map<K, V>& m, JsonSlot out) {
+        out.MakeObject();
         for (auto& [k, val] : m) {
-            if constexpr (std::is_same_v<K, std::string>) j[k] = WriteValue(val);
-            else j[EnumToName(k)] = WriteValue(val);
+            if constexpr (std::is_same_v<K, std::string>) {
+                WriteValue(val, out.Member(k));
+            } else {
+                const char* n = EnumToName(k);
+                WriteValue(val, out.Member(n ? n : std::to_string(static_cast<int64_t>(k))));
+            }
         }
-        return j;
     }
 };
 
 template <class T>
 void FieldVisitor::Field(const char* fieldName, T& value) {
     if (mode == Mode::Write) {
-        json[fieldName] = FieldTraits<T>::Write(value);
+        FieldTraits<T>::Write(value, Slot().Member(fieldName));
         return;
     }
     used.insert(fieldName);
-    if (!json.is_object()) return;
-    auto it = json.find(fieldName);
-    if (it == json.end()) return;  // keeps the code default
-    FieldTraits<T>::Read(*this, fieldName, *it, value);
+    JsonView object(json);
+    if (!object.IsObject()) return;
+    JsonView it = object.Find(fieldName);
+    if (!it.Exists()) return;  // keeps the code default
+    FieldTraits<T>::Read(*this, fieldName, it, value);
 }
 
 }  // namespace engine

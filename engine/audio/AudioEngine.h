@@ -40,17 +40,17 @@ struct EventReference {
 
 template <>
 struct FieldTraits<EventReference> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, EventReference& out) {
-        if (j.is_null()) {
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, EventReference& out) {
+        if (j.IsNull()) {
             out = {};
             return;
         }
-        if (!j.is_string()) return v.Error(f, "expected an event path like \"event:/SFX/Pop\"");
-        auto s = j.get<std::string>();
+        if (!j.IsString()) return v.Error(f, "expected an event path like \"event:/SFX/Pop\"");
+        auto s = j.String();
         if (!s.empty() && s.rfind("event:/", 0) != 0) return v.Error(f, "event paths start with \"event:/\"");
         out.path = s;
     }
-    static Json Write(const EventReference& r) { return r.path; }
+    static void Write(const EventReference& r, JsonSlot out) { out.SetString(r.path); }
 };
 
 enum class StopMode { AllowFadeout, Immediate };

@@ -23,12 +23,15 @@ struct Sprite {
 // Content names a sprite by text; null or "" is no sprite.
 template <>
 struct FieldTraits<Sprite> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, Sprite& out) {
-        if (j.is_null()) out = {};
-        else if (j.is_string()) out.name = j.get<std::string>();
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, Sprite& out) {
+        if (j.IsNull()) out = {};
+        else if (j.IsString()) out.name = j.String();
         else v.Error(f, "expected a sprite name");
     }
-    static Json Write(const Sprite& s) { return s.IsSet() ? Json(s.name) : Json(nullptr); }
+    static void Write(const Sprite& s, JsonSlot out) {
+        if (s.IsSet()) out.SetString(s.name);
+        else out.SetNull();
+    }
 };
 
 }  // namespace engine

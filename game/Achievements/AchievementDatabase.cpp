@@ -35,11 +35,10 @@ void AchievementDatabase::Describe(engine::FieldVisitor& v) {
     if (v.Reading()) {
         // Counters are references to IntVariable assets by name, flattened
         // under "additionalData".
-        auto& j = v.JsonObject();
         v.MarkUsed("additionalData");
-        if (j.is_object() && j.contains("additionalData")) {
-            engine::Json inner = j["additionalData"];
-            engine::FieldVisitor sub(engine::FieldVisitor::Mode::Read, inner, v.File(), v.Errors(), v.Resolver());
+        engine::JsonView inner = v.Object().Find("additionalData");
+        if (inner.IsObject()) {
+            engine::FieldVisitor sub(inner, v.File(), v.Errors(), v.Resolver());
             sub.path = v.Path("additionalData");
             CounterRefs refs{additionalData};
             refs.Describe(sub);

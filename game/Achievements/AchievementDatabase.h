@@ -2,7 +2,7 @@
 // The achievements' saved side: one state per achievement id and the lifetime
 // counters. The definitions themselves come with the achievement layer; until
 // then the database is configured with the ids it keeps states for.
-#include <nlohmann/json.hpp>
+#include <nlohmann/ordered_map.hpp>
 #include <string>
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The effect registry: which asset stands for which effect type, and the saved
 // discovery state per type.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/ordered_map.hpp>
 #include <vector>
 
 #include "engine/assets/DataAsset.h"

@@ -11,23 +11,24 @@ namespace game {
 
 template <class I>
 struct InterfaceRefTraits {
-    static void Read(engine::FieldVisitor& v, const std::string& f, const engine::Json& j, I*& out) {
-        if (j.is_null()) {
+    static void Read(engine::FieldVisitor& v, const std::string& f, engine::JsonView j, I*& out) {
+        if (j.IsNull()) {
             out = nullptr;
             return;
         }
-        if (!j.is_string()) return v.Error(f, "expected an asset name");
+        if (!j.IsString()) return v.Error(f, "expected an asset name");
         if (!v.Resolver()) return;
-        engine::DataAsset* a = v.Resolver()->FindAsset(j.get<std::string>());
-        if (!a) return v.Error(f, "missing reference '" + j.get<std::string>() + "'");
+        const std::string assetName = j.String();
+        engine::DataAsset* a = v.Resolver()->FindAsset(assetName);
+        if (!a) return v.Error(f, "missing reference '" + assetName + "'");
         I* role = dynamic_cast<I*>(a);
-        if (!role)
-            return v.Error(f, "'" + j.get<std::string>() + "' is a " + a->TypeName() + ", which is not " + I::kRoleName);
+        if (!role) return v.Error(f, "'" + assetName + "' is a " + a->TypeName() + ", which is not " + I::kRoleName);
         out = role;
     }
-    static engine::Json Write(I* const& role) {
+    static void Write(I* const& role, engine::JsonSlot out) {
         auto* a = dynamic_cast<engine::DataAsset*>(role);
-        return a ? engine::Json(a->name) : engine::Json(nullptr);
+        if (a) out.SetString(a->name);
+        else out.SetNull();
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player's items: item id to count and viewed flag, with events for
 // additions, updates and removals, and the pickup pop sound.
-#include <nlohmann/json.hpp>
+#include <nlohmann/ordered_map.hpp>
 #include <deque>
 #include <optional>
 #include <string>

@@ -102,26 +102,26 @@ struct engine::EnumNames<game::ItemScriptableObject::ItemAttributes> {
 template <>
 struct engine::FieldTraits<game::ItemScriptableObject::ItemAttributes> {
     using T = game::ItemScriptableObject::ItemAttributes;
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, T& out) {
-        if (j.is_number_integer()) {
-            out = static_cast<T>(j.get<int>());
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, T& out) {
+        if (j.IsInteger()) {
+            out = static_cast<T>(static_cast<int>(j.Int()));
             return;
         }
-        Json list = j.is_string() ? Json::array({j}) : j;
-        if (!list.is_array()) return v.Error(f, "expected a list of attribute names");
+        if (!j.IsString() && !j.IsArray()) return v.Error(f, "expected a list of attribute names");
+        const size_t count = j.IsString() ? 1 : j.Size();
         int bits = 0;
-        for (auto& name : list) {
+        for (size_t i = 0; i < count; ++i) {
+            JsonView name = j.IsString() ? j : j[i];
             T flag{};
-            if (!name.is_string() || !EnumFromName(name.get<std::string>(), flag))
-                return v.Error(f, "unknown attribute " + name.dump());
+            if (!name.IsString() || !EnumFromName(name.String(), flag))
+                return v.Error(f, "unknown attribute " + name.Dump());
             bits |= static_cast<int>(flag);
         }
         out = static_cast<T>(bits);
     }
-    static Json Write(T value) {
-        Json list = Json::array();
+    static void Write(T value, JsonSlot out) {
+        out.MakeArray();
         for (auto& [flag, n] : EnumNames<T>::values)
-            if (static_cast<int>(flag) != 0 && (static_cast<int>(value) & static_cast<int>(flag))) list.push_back(n);
-        return list;
+            if (static_cast<int>(flag) != 0 && (static_cast<int>(value) & static_cast<int>(flag))) out.Append().SetString(n);
     }
 };

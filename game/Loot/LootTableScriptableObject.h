@@ -2,7 +2,7 @@
 // A loot table: weighted pools rolled anew on every call, scaled by the run's
 // luck passes and coin multiplier and by the player's luck stat, plus base
 // coins. The draw order is part of the floor's determinism.
-#include <nlohmann/json.hpp>
+#include <nlohmann/ordered_map.hpp>
 #include <vector>
 
 #include "engine/assets/DataAsset.h"

@@ -2,7 +2,7 @@
 // The process-wide loot registry: every item and powerup by id, the items by
 // rarity and in registry order, and the shop's availability rules. The live
 // manager is a persistent scene object.
-#include <nlohmann/json.hpp>
+#include <nlohmann/ordered_map.hpp>
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Every skill of the tree, which are unlocked (saved) and the skill points,
 // which are never stored: claimed achievements minus unlocked skills' costs.
-#include <nlohmann/json.hpp>
+#include <nlohmann/ordered_map.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>

@@ -10,21 +10,19 @@ void VariableBase::Describe(engine::FieldVisitor& v) {
     v.Field("OnValueChanged", OnValueChanged);
 }
 
-engine::Json VariableBase::SaveObject() {
-    engine::Json j = engine::Json::object();
-    engine::FieldVisitor v(engine::FieldVisitor::Mode::Write, j, {}, nullptr);
+void VariableBase::SaveObject(engine::JsonSlot out) {
+    out.MakeObject();
+    engine::FieldVisitor v(engine::FieldVisitor::Mode::Write, out, {}, nullptr);
     DescribeValue(v);
-    return j;
 }
 
-bool VariableBase::LoadSaveObject(const engine::Json& object, engine::ContentErrors& errors, const std::string& file) {
-    if (!object.is_object()) {
+bool VariableBase::LoadSaveObject(engine::JsonView object, engine::ContentErrors& errors, const std::string& file) {
+    if (!object.IsObject()) {
         errors.Add(file, name, "expected an object with a member \"value\"");
         return false;
     }
     size_t before = errors.Count();
-    engine::Json copy = object;
-    engine::FieldVisitor v(engine::FieldVisitor::Mode::Read, copy, file, &errors, &engine::AssetRegistry::Get());
+    engine::FieldVisitor v(object, file, &errors, &engine::AssetRegistry::Get());
     v.path = name;
     DescribeValue(v);
     return errors.Count() == before;

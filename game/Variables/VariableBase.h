@@ -21,11 +21,11 @@ public:
 
     // The held value as the save file keeps it: {"value": ...}. The change
     // channel and actions are never saved.
-    engine::Json SaveObject();
+    void SaveObject(engine::JsonSlot out);
     // Reads {"value": ...} straight into the held value, raising nothing (the
     // save reader fills fresh copies this way). A missing member keeps the
     // value; other members are ignored. A bad value is reported and kept out.
-    bool LoadSaveObject(const engine::Json& object, engine::ContentErrors& errors, const std::string& file = "save");
+    bool LoadSaveObject(engine::JsonView object, engine::ContentErrors& errors, const std::string& file = "save");
 
 protected:
     // Declares the one saved member, "value".

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/assets/Json.h"
 #include "game/Events/DialogueGameEvent.h"
 #include "game/Events/DialogueGameEventListener.h"
 #include "game/Events/IntEvent.h"

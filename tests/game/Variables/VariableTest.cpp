@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/assets/Json.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
 #include "game/Loot/ItemScriptableObject.h"
@@ -21,6 +22,12 @@
 namespace {
 
 using namespace game;
+
+engine::Json Saved(VariableBase& var) {
+    engine::Json j;
+    var.SaveObject(engine::Slot(j));
+    return j;
+}
 
 class VariableTest : public testing_support::TestWorld {
 protected:
@@ -166,12 +173,12 @@ TEST_F(VariableTest, SavedFormIsAnObjectWithOnlyValue) {
     auto* t2 = Make<TimeVariable>("T2");
     t2->value = engine::DateTime::FromParts(2026, 12, 27, 15, 49, 29, 5'000'000)->WithOffset(60);
 
-    EXPECT_EQ(b->SaveObject().dump(), R"({"value":true})");
-    EXPECT_EQ(i->SaveObject().dump(), R"({"value":-42})");
-    EXPECT_EQ(s->SaveObject().dump(), R"({"value":null})");
-    EXPECT_EQ(s2->SaveObject().dump(), R"({"value":"1.2.0"})");
-    EXPECT_EQ(t->SaveObject().dump(), R"({"value":"0001-01-01T00:00:00"})");
-    EXPECT_EQ(t2->SaveObject().dump(), R"({"value":"2026-12-27T15:49:29.5+01:00"})");
+    EXPECT_EQ(Saved(*b).dump(), R"({"value":true})");
+    EXPECT_EQ(Saved(*i).dump(), R"({"value":-42})");
+    EXPECT_EQ(Saved(*s).dump(), R"({"value":null})");
+    EXPECT_EQ(Saved(*s2).dump(), R"({"value":"1.2.0"})");
+    EXPECT_EQ(Saved(*t).dump(), R"({"value":"0001-01-01T00:00:00"})");
+    EXPECT_EQ(Saved(*t2).dump(), R"({"value":"2026-12-27T15:49:29.5+01:00"})");
 }
 
 TEST_F(VariableTest, SavedFormReadsBackIntoFreshCopiesWithoutRaising) {
@@ -182,8 +189,8 @@ TEST_F(VariableTest, SavedFormReadsBackIntoFreshCopiesWithoutRaising) {
         auto& copy = dynamic_cast<VariableBase&>(*fresh);
         copy.OnValueChanged = changed;
         engine::ContentErrors errors;
-        EXPECT_TRUE(copy.LoadSaveObject(var.SaveObject(), errors)) << errors.ToString();
-        EXPECT_EQ(copy.SaveObject(), var.SaveObject());
+        EXPECT_TRUE(copy.LoadSaveObject(engine::View(Saved(var)), errors)) << errors.ToString();
+        EXPECT_EQ(Saved(copy), Saved(var));
     };
     auto* b = Make<BoolVariable>("B");
     b->value = true;
@@ -218,16 +225,16 @@ TEST_F(VariableTest, DamagedSavedValueIsReportedAndLeavesTheValue) {
         SCOPED_TRACE(std::string(c.type) + " " + c.json);
         auto fresh = engine::AssetRegistry::CreateFresh(c.type);
         auto& var = dynamic_cast<VariableBase&>(*fresh);
-        engine::Json before = var.SaveObject();
+        engine::Json before = Saved(var);
         engine::ContentErrors errors;
-        EXPECT_FALSE(var.LoadSaveObject(engine::Json::parse(c.json), errors, "save.json"));
+        EXPECT_FALSE(var.LoadSaveObject(engine::View(engine::Json::parse(c.json)), errors, "save.json"));
         EXPECT_TRUE(errors.Contains("save.json")) << errors.ToString();
-        EXPECT_EQ(var.SaveObject(), before);
+        EXPECT_EQ(Saved(var), before);
     }
     // A missing member keeps the fresh default; unknown members are ignored.
     IntVariable fresh;
     engine::ContentErrors errors;
-    EXPECT_TRUE(fresh.LoadSaveObject(engine::Json::parse(R"({"extra": 1})"), errors));
+    EXPECT_TRUE(fresh.LoadSaveObject(engine::View(engine::Json::parse(R"({"extra": 1})")), errors));
     EXPECT_EQ(fresh.value, 0);
 }
 
