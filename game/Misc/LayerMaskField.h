@@ -7,24 +7,24 @@
 
 template <>
 struct engine::FieldTraits<engine::LayerMask> {
-    static void Read(FieldVisitor& v, const std::string& f, const Json& j, LayerMask& out) {
-        if (j.is_number_integer()) {
-            out = LayerMask(j.get<int32_t>());
+    static void Read(FieldVisitor& v, const std::string& f, JsonView j, LayerMask& out) {
+        if (j.IsInteger()) {
+            out = LayerMask(static_cast<int32_t>(j.Int()));
             return;
         }
-        if (!j.is_array()) return v.Error(f, "expected a list of layer names");
+        if (!j.IsArray()) return v.Error(f, "expected a list of layer names");
         int32_t mask = 0;
-        for (const auto& e : j) {
-            int layer = e.is_string() ? LayerMask::NameToLayer(e.get<std::string>()) : -1;
-            if (layer < 0) return v.Error(f, "unknown layer " + e.dump());
+        for (size_t i = 0; i < j.Size(); ++i) {
+            JsonView e = j[i];
+            int layer = e.IsString() ? LayerMask::NameToLayer(e.String()) : -1;
+            if (layer < 0) return v.Error(f, "unknown layer " + e.Dump());
             mask |= static_cast<int32_t>(1u << layer);
         }
         out = LayerMask(mask);
     }
-    static Json Write(const LayerMask& m) {
-        Json list = Json::array();
+    static void Write(const LayerMask& m, JsonSlot out) {
+        out.MakeArray();
         for (int i = 0; i < 32; ++i)
-            if (m.Contains(i)) list.push_back(LayerMask::LayerToName(i));
-        return list;
+            if (m.Contains(i)) out.Append().SetString(LayerMask::LayerToName(i));
     }
 };
