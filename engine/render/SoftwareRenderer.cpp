@@ -248,9 +248,23 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
             Vector2 c = sr->WorldCenter(), s = sr->WorldSize();
             IntRect rect = proj.Billboard(c.x, c.y, s.x, s.y);
             if (rect.Empty() || rect.Intersect(screen).Empty()) continue;
-            Color32 tint = ToColor32(sr->FinalColor());
+            Color fc = sr->FinalColor();
+            // "_Alpha" fades the sprite, "_HitEffectBlend" blends it toward white.
+            float blend = 0;
+            if (sr->sharedMaterial) {
+                if (sr->sharedMaterial->HasFloat("_Alpha")) fc.a *= std::clamp(sr->sharedMaterial->GetFloat("_Alpha"), 0.0f, 1.0f);
+                blend = std::clamp(sr->sharedMaterial->GetFloat("_HitEffectBlend"), 0.0f, 1.0f);
+            }
+            Color32 tint = ToColor32(fc);
             if (sr->lit) tint = Mul(tint, light.At(c.x, c.y));
-            target.Blit(SpriteSet::Get(sr->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint, sr->flipX, sr->flipY);
+            const Bitmap& bmp = SpriteSet::Get(sr->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0);
+            target.Blit(bmp, rect, tint, sr->flipX, sr->flipY);
+            if (blend > 0) {
+                Bitmap white = bmp;
+                for (auto& px : white.pixels) px = {255, 255, 255, static_cast<uint8_t>(static_cast<float>(px.a) * blend)};
+                white.opaque = false;
+                target.Blit(white, rect, {255, 255, 255, tint.a}, sr->flipX, sr->flipY);
+            }
             drawOutline(sr, rect);
             ++stats.sprites;
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {

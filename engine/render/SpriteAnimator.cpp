@@ -44,8 +44,13 @@ const std::vector<Sprite>& SpriteAnimation::FramesFor(Vector2 d, bool& flip) con
 }
 
 SpriteAnimation* SpriteAnimator::Find(const std::string& animationName) const {
-    for (auto* a : animations)
-        if (a && a->name == animationName) return a;
+    // "Player/Walk" answers to "Walk" too: asset names are global, slot names are not.
+    for (auto* a : animations) {
+        if (!a) continue;
+        if (a->name == animationName) return a;
+        auto slash = a->name.rfind('/');
+        if (slash != std::string::npos && a->name.compare(slash + 1, std::string::npos, animationName) == 0) return a;
+    }
     return nullptr;
 }
 

@@ -1,12 +1,14 @@
 #include "game/Scenes/GameScenes.h"
 
 #include "engine/scene/World.h"
+#include "game/Scenes/PlayerTestFloorScene.h"
 
 namespace game {
 
 void RegisterGameScenes() {
     auto& world = engine::World::Get();
     world.RegisterScene(BootSceneName, [] { engine::GameObject::Create("Boot"); });
+    world.RegisterScene(PlayerTestFloorSceneName, [] { BuildPlayerTestFloorScene(); });
 }
 
 }  // namespace game

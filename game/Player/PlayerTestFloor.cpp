@@ -1,0 +1,100 @@
+#include "game/Player/PlayerTestFloor.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/Generation/TileScriptableObject.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Player/Player.h"
+#include "game/Tiles/TileDestroyable.h"
+#include "game/Variables/Vector3Variable.h"
+
+namespace game {
+
+const std::vector<std::string>& PlayerTestFloor::DefaultRows() {
+    static const std::vector<std::string> rows = {
+        "############",
+        "#..........#",
+        "#..........#",
+        "#..R.......#",
+        "#..........#",
+        "#....S...T.#",
+        "#..........#",
+        "#.......R..#",
+        "#...##.....#",
+        "#..........#",
+        "#.....R....#",
+        "############",
+    };
+    return rows;
+}
+
+std::vector<TileDestroyable*> PlayerTestFloor::BuildFloor(const std::vector<std::string>& rows, TileScriptableObject* rock,
+                                                          TileScriptableObject* target) {
+    const int h = static_cast<int>(rows.size());
+    const int w = h ? static_cast<int>(rows[0].size()) : 0;
+    LevelManager::LevelGrid = CellGrid(w, h);
+    LevelManager::LevelGrid.Fill();
+    LevelManager::xLength = w;
+    LevelManager::yLength = h;
+    LevelManager::xLengthHalf = w / 2;
+    LevelManager::yLengthHalf = h / 2;
+    LevelManager::UpDirection = {0, 1};
+    std::vector<uint8_t> solid(static_cast<size_t>(w * h), 0);
+    std::vector<TileDestroyable*> tiles;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Cell& c = LevelManager::LevelGrid.At(x, y);
+            const char ch = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            c.Type = ch == '#' ? Cell::Types::Wall : Cell::Types::Floor;
+            engine::Vector3 at = LevelManager::GetWorldPosition(x, y);
+            if (ch == '#') {
+                solid[static_cast<size_t>(x + y * w)] = 1;
+                auto* wall = engine::GameObject::Create("Wall");
+                wall->transform()->SetPosition(at);
+                auto* look = wall->AddComponent<engine::MeshRenderer>();
+                look->sprite = engine::Sprite("Wall");
+                continue;
+            }
+            if (ch == 'S') LevelManager::entrance = &c;
+            if (ch != 'R' && ch != 'T') continue;
+            c.Tile = Cell::Tiles::Environment;
+            auto* tile = PlaceTile(x, y, ch == 'R' ? rock : target);
+            tiles.push_back(tile);
+        }
+    engine::StaticGridDesc desc;
+    desc.width = w;
+    desc.height = h;
+    desc.cellZero = LevelManager::GetWorldPosition(0, 0);
+    desc.defaultLayer = engine::Layers::Walls;
+    engine::Physics::SetStaticGrid(desc, solid);
+    return tiles;
+}
+
+TileDestroyable* PlayerTestFloor::PlaceTile(int x, int y, TileScriptableObject* kind) {
+    auto* go = engine::GameObject::Create(kind ? kind->name : std::string("Tile"));
+    go->layer = engine::Layers::Environment;
+    go->transform()->SetPosition(LevelManager::GetWorldPosition(x, y));
+    auto* look = go->AddComponent<engine::SpriteRenderer>();
+    look->sprite = engine::Sprite(kind && !kind->mesh.empty() ? kind->mesh : std::string("Rock"));
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    auto* tile = go->AddComponent<TileDestroyable>();
+    tile->meshRenderer = look;
+    tile->col = box;
+    tile->Init(kind);
+    if (Cell* c = LevelManager::LevelGrid.Get(x, y)) c->Tile = Cell::Tiles::Environment;
+    LevelManager::Tiles.Set({x, y}, tile);
+    return tile;
+}
+
+void PlayerTestFloor::Start() {
+    GameManager::Ingame = true;
+    if (!player) return;
+    if (player->startPosition && LevelManager::entrance) player->startPosition->SetValue(LevelManager::entrance->WorldPosition());
+    player->StartLevel();
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "game/Scenes/PlayerTestFloorScene.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Events/BonusHealthGameEvent.h"
+#include "game/Events/BonusHealthGameEventListener.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/GameEventListener.h"
+#include "game/Generation/TileScriptableObject.h"
+#include "game/Input/InputManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Player/BonusHealthData.h"
+#include "game/Player/Player.h"
+#include "game/Player/PlayerCamera.h"
+#include "game/Player/PlayerHealth.h"
+#include "game/Player/PlayerTestFloor.h"
+#include "game/Templates/PlayerTemplate.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+T* A(const char* name) {
+    return engine::AssetRegistry::Get().Find<T>(name);
+}
+
+void Listen(const char* channel, std::function<void()> response) {
+    auto* go = engine::GameObject::Create(std::string("Listener ") + channel);
+    auto* l = go->AddComponent<GameEventListener>();
+    l->Event = A<GameEvent>(channel);
+    l->Response = std::move(response);
+}
+
+}  // namespace
+
+void BuildPlayerTestFloorScene() {
+    if (!InputManager::Instance()) InputManager::CreateDefault(engine::GameObject::Create("InputManager"));
+    if (!AudioManager::Instance()) AudioManager::CreateDefault(engine::GameObject::Create("AudioManager"));
+
+    PlayerTestFloor::BuildFloor(PlayerTestFloor::DefaultRows(), A<TileScriptableObject>("Tile TestRock"),
+                                A<TileScriptableObject>("Tile TestTarget"));
+
+    auto* rig = engine::GameObject::Create(PlayerTemplate::CameraRigName);
+    PlayerTemplate::BuildCameraRig(*rig);
+    auto* playerObject = engine::GameObject::Create(PlayerTemplate::PlayerName);
+    PlayerTemplate::BuildPlayer(*playerObject);
+    auto* player = playerObject->GetComponent<Player>();
+    auto* camera = rig->GetComponentInChildren<PlayerCamera>(true);
+    PlayerTemplate::Link(*player, *camera);
+    auto* health = playerObject->GetComponent<PlayerHealth>();
+
+    Listen("OnPlayerHealthChanged", [health] { health->OnHealthChange(); });
+    Listen("PlayerGameEnd", [] {
+        engine::Log::Info("The player is out of hearts");
+        GameManager::Ingame = false;
+        GameManager::OnGameOver.Invoke();
+    });
+    auto* bonusObject = engine::GameObject::Create("Listener OnAddBonusHealth");
+    auto* bonus = bonusObject->AddComponent<BonusHealthGameEventListener>();
+    bonus->Event = A<BonusHealthGameEvent>("OnAddBonusHealth");
+    bonus->Response = [health](std::shared_ptr<BonusHealthData> d) { health->OnAddBonusHealth(std::move(d)); };
+
+    auto* floor = engine::GameObject::Create("Test Floor")->AddComponent<PlayerTestFloor>();
+    floor->player = player;
+}
+
+}  // namespace game
