@@ -6,10 +6,13 @@
 #include "engine/core/Time.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Audio/AudioManager.h"
+#include "game/Enemy/Enemy.h"
+#include "game/Enemy/Explosion.h"
 #include "game/Events/GameEvent.h"
 #include "game/Managers/GameManager.h"
 #include "game/Player/BonusHealthData.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerAttack.h"
 #include "game/Player/StatModifiers.h"
 #include "game/Skills/SkillSO.h"
 #include "game/UI/PotionTracker.h"
@@ -22,9 +25,15 @@
 namespace game {
 
 namespace {
-// Filled in once explosions and creatures exist.
-void ExplodeAroundPlayer(PlayerHealth&) {}
-void RememberRevengeTarget() {}
+void ExplodeAroundPlayer(PlayerHealth& h) {
+    if (!h.MainScript) return;
+    float damage = h.MainScript->playerAttack ? h.MainScript->playerAttack->GetDamage() : 0.0f;
+    Explosion::Explode(h.MainScript->transform()->position(), PlayerHealth::explosiveRageRadius,
+                       damage * PlayerHealth::explosiveRageDamage, false, false);
+}
+void RememberRevengeTarget() {
+    if (Enemy* e = Enemy::LastDamagedPlayer.Get()) PlayerHealth::SetRevengeTarget(e);
+}
 }  // namespace
 
 QUELMIRE_STATIC_RESET(PlayerHealth) { PlayerHealth::ResetStatics(); }
@@ -33,6 +42,8 @@ void PlayerHealth::ResetStatics() {
     if (statics.heartbeatEvent.isValid()) statics.heartbeatEvent.release();
     statics = Statics{};
 }
+
+void PlayerHealth::SetRevengeTarget(Enemy* enemy) { statics.revengeTarget.Reset(enemy); }
 
 int PlayerHealth::MaxHealth() const { return maxHealth ? static_cast<int>(maxHealth->GetStatValue()) : 0; }
 

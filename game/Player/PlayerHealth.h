@@ -61,8 +61,8 @@ public:
     static const char* INNER_OUTLINE_ALPHA() { return "_InnerOutlineAlpha"; }
 
     static engine::EventInstance& heartbeatEvent() { return statics.heartbeatEvent; }
-    static Enemy* RevengeTarget() { return statics.revengeTarget; }
-    static void SetRevengeTarget(Enemy* enemy) { statics.revengeTarget = enemy; }
+    static Enemy* RevengeTarget() { return statics.revengeTarget.Get(); }
+    static void SetRevengeTarget(Enemy* enemy);
     static void ResetStatics();
 
     int MaxHealth() const;
@@ -93,7 +93,7 @@ public:
 private:
     struct Statics {
         engine::EventInstance heartbeatEvent;
-        Enemy* revengeTarget = nullptr;
+        engine::Handle<Enemy> revengeTarget;
     };
     static Statics statics;
     int ChargeBonus(int damage);
