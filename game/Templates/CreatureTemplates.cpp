@@ -14,7 +14,9 @@
 #include "game/Enemy/Enemy.h"
 #include "game/Enemy/EnemyAI.h"
 #include "game/Enemy/EnemyAnimator.h"
+#include "game/Enemy/Bugs.h"
 #include "game/Enemy/EnemyAttacker.h"
+#include "game/Enemy/EnemySpawner.h"
 #include "game/Enemy/EnemyMovement.h"
 #include "game/Enemy/Projectile.h"
 #include "game/Enemy/VisionCone.h"
@@ -22,11 +24,15 @@
 #include "game/Events/EnemyGameEvent.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/IntEvent.h"
+#include "game/Interfaces/IAchievementTrigger.h"
+#include "game/Loot/LootTableScriptableObject.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Unlockables/PotionSO.h"
 #include "game/Unlockables/AbilitySO.h"
 #include "game/Variables/BoolVariable.h"
 #include "game/Variables/FloatVariable.h"
 #include "game/Variables/IntVariable.h"
+#include "game/Variables/Vector3Variable.h"
 
 namespace game {
 
@@ -132,6 +138,37 @@ void BuildProjectile(GameObject& root, bool dart) {
     }
 }
 
+void BuildBug(GameObject& root) {
+    root.layer = Layers::Environment;
+    auto* bug = root.AddComponent<Bugs>();
+    auto* col = root.AddComponent<engine::SphereCollider>();
+    col->radius = 0.2f;
+    col->isTrigger = true;
+    bug->spriteRenderer = SpriteChild(root, "Sprite", "shape:#4a3b2a", 12);
+    bug->spriteRenderer->size = {0.25f, 0.25f};
+    bug->animator = bug->spriteRenderer->gameObject()->AddComponent<engine::Animator>();
+    bug->normalMaterial = engine::Material::Create("Sprite", "Bug");
+    bug->glowMaterial = engine::Material::Create("SpriteGlow", "BugGlow");
+    bug->glowMaterial->SetMainColor(engine::Color{0.6f, 1, 0.7f, 1});
+    bug->normalLootTable = Asset<LootTableScriptableObject>("LootTable Bug");
+    bug->glowLootTable = Asset<LootTableScriptableObject>("LootTable GlowBug");
+    bug->playerPosition = Asset<Vector3Variable>("PlayerPosition");
+    bug->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+    bug->totalBugCount = Asset<IntVariable>("TotalBugCount");
+    bug->regularKillSound = Asset<AudioEventSO>("BugSquish");
+    bug->superKillSound = Asset<AudioEventSO>("GlowBugSquish");
+}
+
+void BuildSpawner(GameObject& root) {
+    auto* spawner = root.AddComponent<EnemySpawner>();
+    spawner->spawnCountMinFloor = {2, 4};
+    spawner->spawnCountMaxFloor = {8, 12};
+    spawner->distanceFromSpawn = 10;
+    spawner->enemy = &CreatureTemplates::Enemy();
+    spawner->floorNumber = Asset<IntVariable>("FloorNumber");
+    spawner->enemyPotion = Asset<PotionSO>("EnemyPotion");
+}
+
 void BuildImpact(GameObject& root) {
     auto* ps = root.AddComponent<engine::ParticleSystem>();
     ps->loop = false;
@@ -167,8 +204,18 @@ const engine::Template& CreatureTemplates::ShotImpact() {
     return t;
 }
 
+const engine::Template& CreatureTemplates::Bug() {
+    static const engine::Template t{"Bug", BuildBug};
+    return t;
+}
+
+const engine::Template& CreatureTemplates::EnemySpawner() {
+    static const engine::Template t{"EnemySpawner", BuildSpawner};
+    return t;
+}
+
 const engine::Template* CreatureTemplates::Find(const std::string& templateName) {
-    for (const engine::Template* t : {&Enemy(), &Shot(), &Dart(), &ShotImpact()})
+    for (const engine::Template* t : {&Enemy(), &Shot(), &Dart(), &ShotImpact(), &Bug(), &EnemySpawner()})
         if (t->name == templateName) return t;
     return nullptr;
 }

@@ -14,6 +14,8 @@ public:
     static const engine::Template& Shot();
     static const engine::Template& Dart();
     static const engine::Template& ShotImpact();
+    static const engine::Template& Bug();
+    static const engine::Template& EnemySpawner();
     // A template of this set by name; none for an unknown name.
     static const engine::Template* Find(const std::string& templateName);
 };
