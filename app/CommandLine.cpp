@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "game/Scenes/GameScenes.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -51,6 +53,18 @@ const std::vector<CommandLine::Option>& CommandLine::Table() {
          [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }},
         {"--script", nullptr, "FILE", "play the input script FILE (see the README for its line format)",
          [](Options& o, const std::string& v) { o.script = v; return std::string(); }},
+        {"--scene", nullptr, "NAME", "start on the scene NAME instead of the boot scene (PlayerTestFloor: the player alone)",
+         [](Options& o, const std::string& v) {
+             for (const auto& name : game::GameSceneNames())
+                 if (name == v) {
+                     o.scene = v;
+                     return std::string();
+                 }
+             std::string known;
+             for (const auto& name : game::GameSceneNames()) known += (known.empty() ? "" : ", ") + name;
+             const std::string why = "no such scene (known: " + known + ")";
+             return Got(why.c_str(), v);
+         }},
     };
     return table;
 }

@@ -14,6 +14,7 @@ struct Options {
     int width = 1280, height = 720;
     std::string screenshot;  // PNG of the last frame
     std::string script;      // scripted input, for tests
+    std::string scene;       // start here instead of the boot scene
     bool help = false;
     bool version = false;
 };

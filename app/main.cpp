@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     }
     engine::Subscription quitLog = engine::Application::quitting().Subscribe([] { engine::Log::Info("Quit notification sent"); });
 
-    world.LoadSceneNow(game::BootSceneName);
+    world.LoadSceneNow(opts.scene.empty() ? game::BootSceneName : opts.scene);
 
     constexpr float kFrame = 1.0f / 60.0f;
     // A run with a frame count is a test or a benchmark: as fast as it goes.

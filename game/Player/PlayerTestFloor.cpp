@@ -16,7 +16,7 @@ namespace game {
 
 const std::vector<std::string>& PlayerTestFloor::DefaultRows() {
     static const std::vector<std::string> rows = {
-        "############",
+        "#...##..H..#",
         "#..........#",
         "#..........#",
         "#..R.......#",
@@ -24,10 +24,10 @@ const std::vector<std::string>& PlayerTestFloor::DefaultRows() {
         "#....S...T.#",
         "#..........#",
         "#.......R..#",
-        "#...##.....#",
+        "#...##..H..#",
         "#..........#",
         "#.....R....#",
-        "############",
+        "#...##..H..#",
     };
     return rows;
 }
@@ -60,6 +60,13 @@ std::vector<TileDestroyable*> PlayerTestFloor::BuildFloor(const std::vector<std:
                 continue;
             }
             if (ch == 'S') LevelManager::entrance = &c;
+            if (ch == 'H') {
+                auto* spike = engine::GameObject::Create("Spike");
+                spike->transform()->SetPosition(at);
+                auto* look = spike->AddComponent<engine::SpriteRenderer>();
+                look->sprite = engine::Sprite("cross:#c03030");
+                look->size = {0.6f, 0.6f};
+            }
             if (ch != 'R' && ch != 'T') continue;
             c.Tile = Cell::Tiles::Environment;
             auto* tile = PlaceTile(x, y, ch == 'R' ? rock : target);
@@ -92,9 +99,29 @@ TileDestroyable* PlayerTestFloor::PlaceTile(int x, int y, TileScriptableObject* 
 
 void PlayerTestFloor::Start() {
     GameManager::Ingame = true;
+    spikes.clear();
+    const auto& rows = DefaultRows();
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x)
+            if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == 'H') spikes.push_back(LevelManager::GetWorldPosition(x, y));
     if (!player) return;
     if (player->startPosition && LevelManager::entrance) player->startPosition->SetValue(LevelManager::entrance->WorldPosition());
     player->StartLevel();
+}
+
+}  // namespace game
+
+namespace game {
+
+void PlayerTestFloor::Update() {
+    if (!player) return;
+    engine::Vector3 p = player->transform()->position();
+    for (engine::Vector3 s : spikes) {
+        engine::Vector3 d{s.x - p.x, 0, s.z - p.z};
+        // Like a saw: toward the spike, knockback 25; the player's own
+        // invulnerability keeps it to one hit per window.
+        if (d.magnitude() <= spikeReach) player->OnAttacked(d, 25);
+    }
 }
 
 }  // namespace game

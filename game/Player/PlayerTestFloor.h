@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
 
 namespace game {
@@ -16,7 +17,8 @@ class TileScriptableObject;
 class PlayerTestFloor : public engine::Behaviour {
 public:
     // rows[y][x]: '#' wall, '.' floor, 'S' the entrance, 'R' a rock, 'T' a
-    // sword target. Row 0 is the floor's bottom (world -z).
+    // sword target, 'H' a spike that hits the player standing on it. Row 0
+    // is the floor's bottom (world -z).
     static const std::vector<std::string>& DefaultRows();
     // Installs the grid in the level manager and physics and places the
     // walls' looks and the tiles. Returns the placed tiles.
@@ -26,8 +28,11 @@ public:
     static TileDestroyable* PlaceTile(int x, int y, TileScriptableObject* kind);
 
     Player* player = nullptr;
+    std::vector<engine::Vector3> spikes;
+    float spikeReach = 0.45f;
 
     void Start() override;
+    void Update() override;
 };
 
 }  // namespace game

@@ -5,6 +5,11 @@
 
 namespace game {
 
+const std::vector<std::string>& GameSceneNames() {
+    static const std::vector<std::string> names = {BootSceneName, PlayerTestFloorSceneName};
+    return names;
+}
+
 void RegisterGameScenes() {
     auto& world = engine::World::Get();
     world.RegisterScene(BootSceneName, [] { engine::GameObject::Create("Boot"); });
