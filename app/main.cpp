@@ -28,6 +28,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scenes/GameScenes.h"
 
@@ -178,7 +179,10 @@ int main(int argc, char** argv) {
     // Broken content would only fail later and somewhere less obvious: refuse
     // to start, naming every bad file and field.
     engine::ContentErrors contentErrors;
-    if (!engine::AssetRegistry::Get().LoadDirectory(opts.contentDir, contentErrors)) {
+    bool contentOk = engine::AssetRegistry::Get().LoadDirectory(opts.contentDir, contentErrors);
+    if (std::filesystem::is_directory(opts.contentDir))
+        contentOk = engine::Localization::LoadContent(opts.contentDir + "/locales", contentErrors) && contentOk;
+    if (!contentOk) {
         contentErrors.LogAll();
         engine::Log::Error("The game cannot start: " + std::to_string(contentErrors.Count()) +
                            " content error(s) in " + opts.contentDir);

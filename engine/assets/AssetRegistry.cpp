@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/Json.h"
+#include "engine/assets/ContentFiles.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,18 +25,31 @@ std::string ContentErrors::Error::ToString() const {
     return s;
 }
 
+void ContentErrors::AddFrom(const ContentErrors& other, const std::string& file, const std::string& path) {
+    for (auto& e : other.errors) Add(file, e.field.empty() ? path : path + "." + e.field, e.message);
+    total += other.Omitted();
+}
+
 bool ContentErrors::Contains(const std::string& text) const {
     return std::any_of(errors.begin(), errors.end(), [&](const Error& e) { return e.ToString().find(text) != std::string::npos; });
 }
 
+namespace {
+std::string OmittedLine(size_t omitted) {
+    return "... and " + std::to_string(omitted) + " more content error" + (omitted == 1 ? "" : "s") + " left out";
+}
+}  // namespace
+
 std::string ContentErrors::ToString() const {
     std::string s;
     for (auto& e : errors) s += e.ToString() + "\n";
+    if (Omitted()) s += OmittedLine(Omitted()) + "\n";
     return s;
 }
 
 void ContentErrors::LogAll() const {
     for (auto& e : errors) Log::Error("Content error: " + e.ToString());
+    if (Omitted()) Log::Error(OmittedLine(Omitted()));
 }
 
 namespace {
@@ -97,18 +110,14 @@ void AssetRegistry::AddLoaded(std::unique_ptr<DataAsset> a) {
 
 bool AssetRegistry::ParseFile(const std::string& text, const std::string& file, const std::string& defaultFolder,
                               std::vector<Pending>& out, ContentErrors& errors) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        errors.Add(file, "", std::string("not valid JSON: ") + e.what());
-        return false;
-    }
+    auto parsed = ContentFiles::Parse(text, file, errors);
+    if (!parsed) return false;
+    Json& doc = *parsed;
     std::vector<Json> items;
     if (doc.is_array()) {
-        for (auto& item : doc) items.push_back(item);
+        for (auto& item : doc) items.push_back(std::move(item));
     } else if (doc.is_object()) {
-        items.push_back(doc);
+        items.push_back(std::move(doc));
     } else {
         errors.Add(file, "", "expected an asset object or a list of them");
         return false;
@@ -173,7 +182,11 @@ bool AssetRegistry::Commit(std::vector<Pending>& pending, ContentErrors& errors)
         for (auto& k : v.UnusedKeys()) v.Error(k, "unknown field");
     }
     if (errors.Count() == before)
-        for (auto& p : pending) p.asset->Validate(errors);
+        for (auto& p : pending) {
+            ContentErrors found;
+            p.asset->Validate(found);
+            errors.AddFrom(found, p.file, p.asset->name);
+        }
     committing = nullptr;
     if (errors.Count() != before) return false;
     // Hooks run once every asset has its values.
@@ -199,25 +212,19 @@ bool AssetRegistry::LoadDirectory(const std::string& contentDir, ContentErrors& 
         errors.Add(contentDir, "", "content folder not found");
         return false;
     }
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(contentDir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        auto rel = fs::relative(it->path(), contentDir).generic_string();
-        // Locale string tables are not assets.
-        if (rel.rfind("locales/", 0) == 0) continue;
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
+    // Locale string tables are not assets; the text module reads them.
+    size_t before = errors.Count();
+    auto files = ContentFiles::List(contentDir, errors, "locales");
+    bool ok = errors.Count() == before;
     std::vector<Pending> pending;
-    bool ok = true;
-    for (auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string rel = fs::relative(f, contentDir).generic_string();
+    for (auto& rel : files) {
+        auto text = ContentFiles::Read(Files::Join(contentDir, rel), rel, errors);
+        if (!text) {
+            ok = false;
+            continue;
+        }
         std::string folder = fs::path(rel).parent_path().generic_string();
-        ok = ParseFile(ss.str(), rel, folder, pending, errors) && ok;
+        ok = ParseFile(*text, rel, folder, pending, errors) && ok;
     }
     if (!ok) return false;
     return Commit(pending, errors);

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/assets/ContentFiles.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -20,20 +18,6 @@ std::unique_ptr<Localization>& Slot() {
     return instance;
 }
 
-bool ReadJson(const std::filesystem::path& path, nlohmann::json& out) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Cannot read locale file " + path.string());
-        return false;
-    }
-    try {
-        out = nlohmann::json::parse(in);
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("Locale file " + path.string() + " is not valid JSON: " + e.what());
-        return false;
-    }
-}
 }  // namespace
 
 QUELMIRE_STATIC_RESET(Localization) { Localization::Reset(); }
@@ -47,6 +31,12 @@ Localization& Localization::Get() {
 
 void Localization::Reset() { Slot().reset(); }
 
+bool Localization::LoadContent(const std::string& localesDir, ContentErrors& errors) {
+    auto& s = Slot();
+    s = std::make_unique<Localization>();
+    return s->LoadDirectory(localesDir, &errors);
+}
+
 void Localization::EnsureLoaded() {
     if (loadAttempted) return;
     loadAttempted = true;
@@ -55,44 +45,56 @@ void Localization::EnsureLoaded() {
 #endif
 }
 
-bool Localization::LoadDirectory(const std::string& localesDir) {
+bool Localization::LoadDirectory(const std::string& localesDir, ContentErrors* sink) {
     namespace fs = std::filesystem;
     loadAttempted = true;
-    bool ok = true;
     locales.clear();
     strings.clear();
     defaultCode.clear();
     selected = -1;
     reportedMissing.clear();
+    // Without a sink the problems are logged here; the game passes one so
+    // that broken tables stop the start like any other content error.
+    ContentErrors own;
+    ContentErrors& errors = sink ? *sink : own;
+    const size_t before = errors.Count();
+    // Files are named as under the content folder ("locales/en/items.json").
+    const std::string label = fs::path(localesDir).filename().generic_string();
+    auto labelOf = [&](const std::string& rel) { return label.empty() ? rel : label + "/" + rel; };
 
-    nlohmann::json list;
-    fs::path listPath = fs::path(localesDir) / "locales.json";
-    if (ReadJson(listPath, list) && list.is_object()) {
-        if (list.contains("locales") && list["locales"].is_array()) {
-            for (auto& entry : list["locales"]) {
+    const std::string listLabel = labelOf("locales.json");
+    std::optional<nlohmann::ordered_json> list;
+    std::error_code ec;
+    if (fs::exists(fs::path(localesDir) / "locales.json", ec))
+        list = ContentFiles::Load((fs::path(localesDir) / "locales.json").string(), listLabel, errors);
+    else
+        errors.Add(listLabel, "", "not found: no locales are listed, so texts show their keys");
+    if (list && !list->is_object()) errors.Add(listLabel, "", "expected an object with \"default\" and \"locales\"");
+    if (list && list->is_object()) {
+        if (list->contains("locales") && (*list)["locales"].is_array()) {
+            auto& entries = (*list)["locales"];
+            for (size_t i = 0; i < entries.size(); ++i) {
+                auto& entry = entries[i];
+                std::string where = "locales[" + std::to_string(i) + "]";
                 if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) {
-                    Log::Error("locales.json: a locale entry has no \"code\" text; it is skipped");
-                    ok = false;
+                    errors.Add(listLabel, where + ".code", "a locale entry has no \"code\" text");
                     continue;
                 }
                 LocaleInfo info;
                 info.code = entry["code"].get<std::string>();
                 info.name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : info.code;
                 if (IndexOf(info.code) >= 0) {
-                    Log::Warning("locales.json lists \"" + info.code + "\" twice; the first entry is kept");
+                    Log::Warning(listLabel + " lists \"" + info.code + "\" twice; the first entry is kept");
                     continue;
                 }
                 locales.push_back(info);
             }
         }
-        if (list.contains("default") && list["default"].is_string()) defaultCode = list["default"].get<std::string>();
-    } else {
-        ok = false;
+        if (list->contains("default") && (*list)["default"].is_string()) defaultCode = (*list)["default"].get<std::string>();
     }
     if (locales.empty()) {
-        Log::Error("No locales are listed in " + listPath.string() + "; texts show their keys");
+        if (list) errors.Add(listLabel, "locales", "no locales are listed, so texts show their keys");
         locales.push_back({"en", "English"});
-        ok = false;
     }
     if (IndexOf(defaultCode) < 0) {
         if (!defaultCode.empty()) Log::Warning("Default locale \"" + defaultCode + "\" is not in the locale list; using \"" + locales.front().code + "\"");
@@ -101,31 +103,22 @@ bool Localization::LoadDirectory(const std::string& localesDir) {
 
     for (const auto& loc : locales) {
         fs::path dir = fs::path(localesDir) / loc.code;
-        std::error_code ec;
         if (!fs::is_directory(dir, ec)) {
             Log::Warning("Locale \"" + loc.code + "\" has no string tables in " + dir.string());
             continue;
         }
-        std::vector<fs::path> files;
-        for (auto& f : fs::directory_iterator(dir, ec))
-            if (f.is_regular_file() && f.path().extension() == ".json") files.push_back(f.path());
-        std::sort(files.begin(), files.end());
-        for (auto& file : files) {
-            nlohmann::json table;
-            if (!ReadJson(file, table)) {
-                ok = false;
+        for (const auto& name : ContentFiles::List(dir.string(), errors, {}, false)) {
+            const std::string file = labelOf(loc.code + "/" + name);
+            auto table = ContentFiles::Load((dir / name).string(), file, errors);
+            if (!table) continue;
+            if (!table->is_object()) {
+                errors.Add(file, "", "expected one object of \"key\": \"text\" pairs");
                 continue;
             }
-            if (!table.is_object()) {
-                Log::Error("String table " + file.string() + " must be one object of \"key\": \"text\" pairs");
-                ok = false;
-                continue;
-            }
-            std::string tableName = file.stem().string();
-            for (auto it = table.begin(); it != table.end(); ++it) {
+            std::string tableName = fs::path(name).stem().string();
+            for (auto it = table->begin(); it != table->end(); ++it) {
                 if (!it.value().is_string()) {
-                    Log::Error("String table " + file.string() + ": the value of \"" + it.key() + "\" is not a text");
-                    ok = false;
+                    errors.Add(file, "\"" + it.key() + "\"", "expected a text");
                     continue;
                 }
                 auto& lt = strings[loc.code];
@@ -138,9 +131,28 @@ bool Localization::LoadDirectory(const std::string& localesDir) {
             }
         }
     }
+    WarnMissingTranslations(labelOf);
+    if (!sink) own.LogAll();
     initialized = true;
     RunStartupSelection();
-    return ok;
+    return errors.Count() == before;
+}
+
+void Localization::WarnMissingTranslations(const std::function<std::string(const std::string&)>& labelOf) const {
+    // English is what the texts are written in; every other locale should
+    // say the same things. A gap falls back to English, so it is a warning.
+    const std::string reference = IndexOf("en") >= 0 ? "en" : defaultCode;
+    auto ref = strings.find(reference);
+    if (ref == strings.end()) return;
+    for (const auto& loc : locales) {
+        if (loc.code == reference) continue;
+        auto other = strings.find(loc.code);
+        for (const auto& [tableName, keys] : ref->second.tables)
+            for (const auto& [key, text] : keys)
+                if (other == strings.end() || !other->second.merged.count(key))
+                    Log::Warning(labelOf(loc.code + "/" + tableName + ".json") + " lacks \"" + key + "\", which " +
+                                 labelOf(reference + "/" + tableName + ".json") + " has");
+    }
 }
 
 void Localization::RunStartupSelection() {

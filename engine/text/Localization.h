@@ -11,6 +11,7 @@
 //
 // The startup selection reads the preference "selected-locale"; an unknown or
 // missing code selects the default locale.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +21,8 @@
 #include "engine/core/Event.h"
 
 namespace engine {
+
+class ContentErrors;
 
 struct LocaleInfo {
     std::string code;
@@ -37,8 +40,13 @@ public:
     static void Reset();
 
     // Loads a locales folder (locales.json plus one folder per code) and runs
-    // the startup selection. Problems are logged; whatever loaded stays usable.
-    bool LoadDirectory(const std::string& localesDir);
+    // the startup selection. Problems go to `errors`, or to the log when none
+    // is given; whatever loaded stays usable. A key the English tables have
+    // and another locale lacks is a warning naming both files.
+    bool LoadDirectory(const std::string& localesDir, ContentErrors* errors = nullptr);
+    // Starts afresh from `localesDir` instead of the built-in content (the
+    // game at start, with --content).
+    static bool LoadContent(const std::string& localesDir, ContentErrors& errors);
     bool IsInitialized() const { return initialized; }
 
     const std::vector<LocaleInfo>& Locales() const { return locales; }
@@ -70,6 +78,7 @@ private:
     };
     void EnsureLoaded();
     void RunStartupSelection();
+    void WarnMissingTranslations(const std::function<std::string(const std::string&)>& labelOf) const;
     const std::string* Lookup(const std::string& code, const std::string* table, const std::string& key) const;
     std::string Resolve(const std::string* table, const std::string& key);
 

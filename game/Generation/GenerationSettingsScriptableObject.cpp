@@ -46,14 +46,22 @@ float GenerationSettingsScriptableObject::ReachableFill(int width, int height) {
     return static_cast<float>((width - 2) * (height - 2)) / static_cast<float>(width * height);
 }
 
-std::string GenerationSettingsScriptableObject::Problem() const {
+std::string GenerationSettingsScriptableObject::Problem(std::string* field) const {
+    auto blame = [&](const char* f, std::string why) {
+        if (field) *field = f;
+        return why;
+    };
+    const char* sizeField = mapWidth < 3 || mapWidth > 4096 ? "mapWidth" : "mapHeight";
     if (mapWidth < 3 || mapHeight < 3)
-        return "the grid must be at least 3 x 3, not " + std::to_string(mapWidth) + " x " + std::to_string(mapHeight);
-    if (mapWidth > 4096 || mapHeight > 4096) return "the grid may be at most 4096 x 4096";
-    if (!(fillPercentage >= 0 && fillPercentage <= 0.9f)) return "fillPercentage must lie between 0 and 0.9";
+        return blame(sizeField, "the grid must be at least 3 x 3, not " + std::to_string(mapWidth) + " x " +
+                                    std::to_string(mapHeight));
+    if (mapWidth > 4096 || mapHeight > 4096) return blame(sizeField, "the grid may be at most 4096 x 4096");
+    if (!(fillPercentage >= 0 && fillPercentage <= 0.9f))
+        return blame("fillPercentage", "fillPercentage must lie between 0 and 0.9");
     if (fillPercentage > ReachableFill(mapWidth, mapHeight))
-        return "fillPercentage " + std::to_string(fillPercentage) + " is more than the walkers can carve on a " +
-               std::to_string(mapWidth) + " x " + std::to_string(mapHeight) + " grid";
+        return blame("fillPercentage", "fillPercentage " + std::to_string(fillPercentage) +
+                                           " is more than the walkers can carve on a " + std::to_string(mapWidth) +
+                                           " x " + std::to_string(mapHeight) + " grid");
     return {};
 }
 
@@ -68,7 +76,8 @@ std::string GenerationSettingsScriptableObject::SpecialBlockProblem(int blockWid
 }
 
 void GenerationSettingsScriptableObject::Validate(engine::ContentErrors& errors) const {
-    if (std::string p = Problem(); !p.empty()) errors.Add(name, "mapWidth", p);
+    std::string field;
+    if (std::string p = Problem(&field); !p.empty()) errors.Add(name, field, p);
     auto chance = [&](const char* field, float value, float lo, float hi) {
         if (!(value >= lo && value <= hi))
             errors.Add(name, field, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));

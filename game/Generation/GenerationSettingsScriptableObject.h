@@ -56,8 +56,9 @@ public:
     // The largest fill the walkers can carve on this grid: they never leave
     // the inner cells.
     static float ReachableFill(int width, int height);
-    // Empty when these settings can be generated; otherwise why not.
-    std::string Problem() const;
+    // Empty when these settings can be generated; otherwise why not, with
+    // the field to blame in `field`.
+    std::string Problem(std::string* field = nullptr) const;
     // Empty when a special block of this size fits inside the grid's inner
     // cells; otherwise why not.
     std::string SpecialBlockProblem(int blockWidth, int blockHeight) const;

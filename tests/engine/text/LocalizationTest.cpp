@@ -51,6 +51,7 @@ TEST_F(LocalizationTest, MergesTablesAndFormatsArguments) {
 TEST_F(LocalizationTest, SwitchingLocaleNotifiesOnceAndFallsBackPerKey) {
     WriteStandard();
     Localization& loc = Load();
+    log().Clear();  // the load's own warning about fr's missing key
     std::vector<std::string> seen;
     auto sub = loc.SelectedLocaleChanged.Subscribe([&](const LocaleInfo& l) { seen.push_back(l.code); });
     EXPECT_TRUE(loc.SelectLocale("fr"));
@@ -128,6 +129,7 @@ TEST_F(LocalizationTest, GameLocalesLoadCleanly) {
     ASSERT_GE(loc.Locales().size(), 2u);
     EXPECT_EQ(loc.DefaultLocale()->code, "en");
     EXPECT_EQ(log().Count(LogLevel::Error), 0u) << log().Dump();
+    EXPECT_FALSE(log().Contains(LogLevel::Warning, "lacks")) << "every English text is translated\n" << log().Dump();
     EXPECT_EQ(loc.GetString("ui-close"), "Close");
     loc.SelectLocale("de");
     EXPECT_EQ(loc.GetString("ui-close"), "Schließen");
