@@ -30,6 +30,7 @@
 #include "game/Managers/LootManager.h"
 #include "game/Misc/TweenUtility.h"
 #include "game/Player/BonusHealthData.h"
+#include "game/Player/PlayerHealth.h"
 #include "game/Skills/SkillSO.h"
 #include "game/Unlockables/AbilitySO.h"
 #include "game/Variables/BoolVariable.h"
@@ -264,6 +265,7 @@ void Enemy::Die() {
         swordScalerBonus->SetValue(swordScalerBonus->value + swordScalerPerLevel);
     PlayAt(attributes->deathSound);
     if (WasDeflectedProjectile && returnToSenderAchievement) returnToSenderAchievement->Trigger();
+    if (PlayerHealth::RevengeTarget() == this && sweetRevengeTrigger) sweetRevengeTrigger->Trigger();
     Despawn();
 }
 

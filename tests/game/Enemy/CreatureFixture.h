@@ -66,6 +66,7 @@ protected:
         a->passiveBehaviour = Attr::PassiveBehaviour::Idle;
         a->targetObstructions = engine::LayerMask(1 << engine::Layers::Walls);
         a->killCount = Own<game::IntVariable>();
+        a->targetKillCount = 100;  // a completed codex entry stops noticing the player
         return a;
     }
 
