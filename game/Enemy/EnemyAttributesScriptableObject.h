@@ -34,9 +34,9 @@ public:
     enum class Aggression { Hostile = 0, Passive = 1, Neutral = 2 };
     enum class PassiveBehaviour { Wander = 0, Patrol = 1, Idle = 2, Spin = 3 };
     enum class PatrolAxes { XY = 0, X = 1, Y = 2 };
-    static constexpr const char* LocaleTable = "Enemies";
+    static constexpr const char* LocaleTable = "enemies";
 
-    // Identity and codex (locale keys of the "Enemies" table).
+    // Identity and codex (keys of the "enemies" string table).
     std::string enemyName;
     std::string namePlural;
     std::string enemyDescription;

@@ -70,13 +70,12 @@ void BuildEnemy(GameObject& root) {
     root.AddComponent<engine::NavMeshAgent>();
     hub->footstepPlayer = root.AddComponent<AudioOneShotter>();
 
-    hub->shadowSprite = SpriteChild(root, "Shadow", "shadow", 1);
-    hub->shadowSprite->color = engine::Color{0, 0, 0, 0.35f};
+    hub->shadowSprite = SpriteChild(root, "Shadow", "Shadow", 1);
     hub->enemyRenderer = SpriteChild(root, "Sprite", "", 10);
     hub->enemyRenderer->lit = true;
     hub->enemyRenderer->gameObject()->AddComponent<engine::Animator>();
     hub->enemyRenderer->gameObject()->AddComponent<EnemyAnimator>();
-    hub->cooldownSprite = SpriteChild(root, "Cooldown", "ring", 20);
+    hub->cooldownSprite = SpriteChild(root, "Cooldown", "ring:#ffe060", 20);
 
     GameObject* coneGo = GameObject::Create("VisionCone", root.transform());
     auto* cone = coneGo->AddComponent<VisionCone>();
@@ -94,13 +93,13 @@ void BuildEnemy(GameObject& root) {
 
     hub->OnEnemyKilled = Asset<EnemyGameEvent>("OnEnemyKilled");
     hub->OnEnemyDespawn = Asset<EnemyGameEvent>("OnEnemyDespawn");
-    hub->targetImpactDamage = Asset<BoolVariable>("TargetImpactDamage");
+    hub->targetImpactDamage = Asset<BoolVariable>("PlayerImpactDamage");
     hub->onTargetImpact = Asset<EnemyGameEvent>("OnTargetImpact");
     hub->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
     hub->isPlayerGhost = Asset<BoolVariable>("IsPlayerGhost");
     hub->totalEnemyCount = Asset<IntVariable>("TotalEnemyCount");
     hub->soulSuckerSkill = Asset<SkillSO>("Skill soulSucker");
-    hub->bonusHealthEvent = Asset<BonusHealthGameEvent>("OnBonusHealth");
+    hub->bonusHealthEvent = Asset<BonusHealthGameEvent>("OnAddBonusHealth");
     hub->onKilledWithAbility = Asset<GameEvent>("OnKilledWithAbility");
     hub->swordScalerSkill = Asset<SkillSO>("Skill swordScaler");
     hub->swordScalerBonus = Asset<FloatVariable>("SwordScalerBonus");
@@ -116,8 +115,7 @@ void BuildProjectile(GameObject& root, bool dart) {
     p->sphereCollider = col;
     p->spriteRenderer = SpriteChild(root, "Sprite", "", 15);
     p->animator = p->spriteRenderer->gameObject()->AddComponent<engine::Animator>();
-    p->shadow = SpriteChild(root, "Shadow", "shadow", 2)->transform();
-    p->shadow->gameObject()->GetComponent<engine::SpriteRenderer>()->color = engine::Color{0, 0, 0, 0.3f};
+    p->shadow = SpriteChild(root, "Shadow", "Shadow", 2)->transform();
     p->targetLayers = engine::LayerMask(1 << Layers::Player);
     p->onDamagePlayer = Asset<GameEvent>("OnProjectileDamagePlayer");
     p->impactParticlesTemplate = &CreatureTemplates::ShotImpact();
@@ -144,7 +142,7 @@ void BuildBug(GameObject& root) {
     auto* col = root.AddComponent<engine::SphereCollider>();
     col->radius = 0.2f;
     col->isTrigger = true;
-    bug->spriteRenderer = SpriteChild(root, "Sprite", "shape:#4a3b2a", 12);
+    bug->spriteRenderer = SpriteChild(root, "Sprite", "Bug", 12);
     bug->spriteRenderer->size = {0.25f, 0.25f};
     bug->animator = bug->spriteRenderer->gameObject()->AddComponent<engine::Animator>();
     bug->normalMaterial = engine::Material::Create("Sprite", "Bug");
