@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
     bool windowed = false;
     bool shotFailed = false;
     engine::SoftwareRenderer renderer;
+    // Frames for the window are drawn in bands on worker threads; headless
+    // runs draw on this thread alone.
+    if (windowed) {
+        renderer.SetThreads(engine::SoftwareRenderer::ConfiguredThreads());
+        engine::Log::Info("Drawing frames on " + std::to_string(renderer.Threads()) + " thread(s)");
+    }
     engine::Surface frame;
     auto render = [&](int w, int h) {
         if (frame.width() != w || frame.height() != h) frame.Resize(w, h);

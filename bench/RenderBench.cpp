@@ -1,5 +1,7 @@
-// One frame of the software renderer at 1280 x 720: a lit 50 x 50 tile map,
-// 200 sprites and a HUD of 50 widgets with text.
+// One frame of the software renderer: a lit 50 x 50 tile map, 200 sprites and
+// a HUD of 50 widgets with text. At 1280 x 720 on one thread, and at screen
+// sizes up to 4K on every thread the settings give (QUELMIRE_RENDER_THREADS=1
+// measures one thread).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,7 +26,7 @@ namespace {
 
 struct BusyFloor {
     Tile ground, grass;
-    BusyFloor() {
+    explicit BusyFloor(int width = 1280, int height = 720) {
         World::Reset();
         ResetAllStatics();
         ground.name = "Ground";
@@ -70,7 +72,7 @@ struct BusyFloor {
             s->transform()->SetPosition({static_cast<float>((i * 37) % 48 - 24), 0, static_cast<float>((i * 53) % 48 - 24)});
         }
 
-        Screen::SetSize(1280, 720);
+        Screen::SetSize(width, height);
         auto* canvasGo = GameObject::Create("HUD");
         canvasGo->AddComponent<Canvas>();
         for (int i = 0; i < 50; ++i) {
@@ -109,3 +111,19 @@ static void BM_SoftwareFrame1280x720(benchmark::State& state) {
     state.counters["sprites"] = renderer.LastStats().sprites;
 }
 BENCHMARK(BM_SoftwareFrame1280x720)->Unit(benchmark::kMillisecond);
+
+static void BM_SoftwareFrameAt(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    BusyFloor floor(w, h);
+    SoftwareRenderer renderer;
+    renderer.SetThreads(SoftwareRenderer::ConfiguredThreads());
+    Surface frame(w, h);
+    renderer.RenderFrame(frame);  // warm the sprite and text caches
+    for (auto _ : state) {
+        renderer.RenderFrame(frame);
+        benchmark::DoNotOptimize(frame.Data());
+    }
+    state.counters["threads"] = renderer.Threads();
+    state.counters["tiles"] = renderer.LastStats().tiles;
+}
+BENCHMARK(BM_SoftwareFrameAt)->Args({1280, 720})->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -21,6 +21,9 @@ struct FontState {
     std::map<int, TTF_Font*> fonts;  // key: size * 4 + style
     std::unordered_map<std::string, TextMask> cache;
     size_t cacheBytes = 0;
+    int holds = 0;
+    // Word widths: every text is laid out again every frame.
+    std::unordered_map<std::string, int> widths;
 };
 FontState& F() {
     static FontState s;
@@ -94,8 +97,18 @@ int Fonts::MeasureWidth(const std::string& utf8, int pixelSize, bool bold, bool 
     if (utf8.empty()) return 0;
     if (Init())
         if (TTF_Font* font = FontFor(pixelSize, (bold ? 1 : 0) | (italic ? 2 : 0))) {
+            auto& f = F();
+            static thread_local std::string key;
+            key.assign(std::to_string(pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0)));
+            key += '|';
+            key += utf8;
+            if (auto it = f.widths.find(key); it != f.widths.end()) return it->second;
             int w = 0, h = 0;
-            if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0) return w;
+            if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0) {
+                if (f.widths.size() > 65536) f.widths.clear();
+                f.widths.emplace(key, w);
+                return w;
+            }
         }
     return static_cast<int>(utf8.size()) * pixelSize * 6 / 10;
 }
@@ -106,7 +119,7 @@ const TextMask& Fonts::Render(const std::string& utf8, int pixelSize, bool bold,
     int style = (bold ? 1 : 0) | (italic ? 2 : 0);
     std::string key = std::to_string(pixelSize * 4 + style) + "|" + utf8;
     if (auto it = f.cache.find(key); it != f.cache.end()) return it->second;
-    if (f.cacheBytes > (32u << 20)) {
+    if (f.cacheBytes > (32u << 20) && f.holds == 0) {
         f.cache.clear();
         f.cacheBytes = 0;
     }
@@ -148,6 +161,9 @@ const TextMask& Fonts::Render(const std::string& utf8, int pixelSize, bool bold,
     return f.cache.emplace(std::move(key), std::move(m)).first->second;
 }
 
+Fonts::CacheHold::CacheHold() { ++F().holds; }
+Fonts::CacheHold::~CacheHold() { --F().holds; }
+
 void Fonts::Shutdown() {
     auto& f = F();
     for (auto& [k, font] : f.fonts)
@@ -156,7 +172,9 @@ void Fonts::Shutdown() {
     f.cache.clear();
     f.cacheBytes = 0;
     if (f.ok && TTF_WasInit()) TTF_Quit();
+    int holds = f.holds;
     f = FontState{};
+    f.holds = holds;
 }
 
 }  // namespace engine

@@ -23,6 +23,15 @@ public:
     static bool Available();
     // Closes the fonts and the library (before exit).
     static void Shutdown();
+
+    // While one is held, the mask cache keeps every mask it has handed out
+    // (a recorded frame still points at them), even past its size limit.
+    struct CacheHold {
+        CacheHold();
+        ~CacheHold();
+        CacheHold(const CacheHold&) = delete;
+        CacheHold& operator=(const CacheHold&) = delete;
+    };
 };
 
 }  // namespace engine

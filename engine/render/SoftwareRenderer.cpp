@@ -1,11 +1,18 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/WorkerPool.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
@@ -83,6 +90,34 @@ struct LightLookup {
     std::shared_ptr<Texture2D> keep;
 };
 
+// Where ground sample (i, j) of a 3 x 3 grid over a tile (i along +x, j
+// along +z) lands on screen, as {row, column}, for the view's nearest quarter
+// turn.
+std::pair<int, int> Slot(const Camera::View& v, int i, int j) {
+    Vector2 r = v.right();
+    if (std::fabs(r.x) >= std::fabs(r.y)) return {v.up.y > 0 ? 2 - j : j, r.x > 0 ? i : 2 - i};
+    return {v.up.x > 0 ? 2 - i : i, r.y > 0 ? j : 2 - j};
+}
+
+// A frame's light for the bands: the light map as published when the frame
+// was recorded, sampled over lit tiles.
+struct FrameLight : FrameCommands::LightSampler {
+    LightLookup lookup;
+    Camera::View view;
+    explicit FrameLight(const Camera::View& v) : view(v) {}
+    // Bilinear light between cell centres is bilinear in each quarter of the
+    // tile: sample a 3 x 3 grid (corners, edge middles, centre), slotted by
+    // which way the view turns the tile (never by rounded pixel positions).
+    void Grid(float wx, float wz, Color32 grid[3][3]) const override {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                float px = wx + 0.5f * static_cast<float>(i), pz = wz + 0.5f * static_cast<float>(j);
+                auto [row, col] = Slot(view, i, j);
+                grid[row][col] = lookup.Filtered(px, pz);
+            }
+    }
+};
+
 struct Projector {
     Camera::View v;
     float ppu, cx, cy;
@@ -90,14 +125,6 @@ struct Projector {
         ppu = v.PixelsPerUnit();
         cx = static_cast<float>(v.width) * 0.5f;
         cy = static_cast<float>(v.height) * 0.5f;
-    }
-    // Where ground sample (i, j) of a 3 x 3 grid over a tile (i along +x, j
-    // along +z) lands on screen, as {row, column}, for the view's nearest
-    // quarter turn.
-    std::pair<int, int> Slot(int i, int j) const {
-        Vector2 r = v.right();
-        if (std::fabs(r.x) >= std::fabs(r.y)) return {v.up.y > 0 ? 2 - j : j, r.x > 0 ? i : 2 - i};
-        return {v.up.x > 0 ? 2 - i : i, r.y > 0 ? j : 2 - j};
     }
     // World ground point to pixels from the top left.
     Vector2 ToScreen(float wx, float wz) const {
@@ -143,30 +170,84 @@ QUELMIRE_STATIC_RESET(SoftwareRendererOverlays) { Overlays().clear(); }
 
 Color32 SoftwareRenderer::LightAt(float worldX, float worldZ) { return LightLookup().At(worldX, worldZ); }
 
+SoftwareRenderer::SoftwareRenderer() = default;
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::SetThreads(int threads) {
+    int workers = std::clamp(threads, 1, kMaxThreads) - 1;
+    if (workers == (pool ? pool->Workers() : 0)) return;
+    pool.reset();
+    if (workers > 0) pool = std::make_unique<WorkerPool>(workers);
+}
+
+int SoftwareRenderer::Threads() const { return 1 + (pool ? pool->Workers() : 0); }
+
+int SoftwareRenderer::ConfiguredThreads() {
+    auto valid = [](long long n) { return n >= 1 && n <= kMaxThreads; };
+    if (const char* env = std::getenv("QUELMIRE_RENDER_THREADS"); env && *env) {
+        long long n = 0;
+        const char* end = env + std::strlen(env);
+        auto [ptr, ec] = std::from_chars(env, end, n);
+        if (ec == std::errc() && ptr == end && valid(n)) return static_cast<int>(n);
+        Log::Warning(std::string("QUELMIRE_RENDER_THREADS='") + env + "' is not a thread count from 1 to " +
+                     std::to_string(kMaxThreads) + "; ignoring it");
+    }
+    if (Prefs::HasKey("render-threads")) {
+        int n = Prefs::GetInt("render-threads", 0);
+        if (valid(n)) return n;
+        Log::Warning("The preference render-threads (" + std::to_string(n) + ") is not a thread count from 1 to " +
+                     std::to_string(kMaxThreads) + "; ignoring it");
+    }
+    return std::min(WorkerPool::HardwareThreads(), kMaxThreads);
+}
+
 void SoftwareRenderer::RenderFrame(Surface& target, Camera* camera) {
     stats = {};
+    // The recorded frame points into the sprite and text caches until it is drawn.
+    SpriteSet::CacheHold spriteHold;
+    Fonts::CacheHold textHold;
+    commands.Begin(target.width(), target.height());
     if (!camera) camera = Camera::main();
-    if (camera) DrawWorld(target, *camera);
-    else target.Clear({0, 0, 0, 255});
+    if (camera) RecordWorld(*camera, target.width(), target.height());
+    else commands.Clear({0, 0, 0, 255});
     // The interface is laid out on the Screen (the window); fit it to the frame.
     Vector2 uiScale{Screen::width > 0 ? static_cast<float>(target.width()) / static_cast<float>(Screen::width) : 1.0f,
                     Screen::height > 0 ? static_cast<float>(target.height()) / static_cast<float>(Screen::height) : 1.0f};
-    UIRenderer::Draw(target, BuildUIDrawList(), uiScale);
+    UIRenderer::Record(commands, BuildUIDrawList(), uiScale);
+    Play(target);
     for (auto& [n, overlay] : std::vector<std::pair<std::string, Overlay>>(Overlays())) overlay(target);
 }
 
-void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
-    camera.pixelWidth = target.width();
-    camera.pixelHeight = target.height();
+void SoftwareRenderer::Play(Surface& target) {
+    const int h = target.height();
+    if (!pool || h <= 1) {
+        commands.Play(target, target.Bounds());
+        return;
+    }
+    // More bands than threads, so a band full of sprites does not hold up the rest.
+    const int threads = Threads();
+    const int bandHeight = std::max(1, (h + threads * 4 - 1) / (threads * 4));
+    const int bands = (h + bandHeight - 1) / bandHeight;
+    const std::function<void(int)> band = [&](int b) {
+        commands.Play(target, {0, b * bandHeight, target.width(), std::min(h, (b + 1) * bandHeight)});
+    };
+    pool->Run(bands, band);
+}
+
+void SoftwareRenderer::RecordWorld(Camera& camera, int width, int height) {
+    camera.pixelWidth = width;
+    camera.pixelHeight = height;
     Color32 bg = ToColor32(camera.backgroundColor);
     bg.a = 255;
-    target.Clear(bg);
+    commands.Clear(bg);
     auto* sys = RenderSystem::Find();
-    if (!sys || target.width() == 0 || target.height() == 0) return;
+    if (!sys || width == 0 || height == 0) return;
     Camera::View view = camera.GetView();
     Projector proj(view);
-    LightLookup light;
-    const IntRect screen{0, 0, target.width(), target.height()};
+    auto frameLightOwner = std::make_unique<FrameLight>(view);
+    const LightLookup& light = frameLightOwner->lookup;
+    frameLight = std::move(frameLightOwner);
+    const IntRect screen{0, 0, width, height};
 
     // The ground area on screen, for culling.
     Vector3 c0 = camera.ScreenToGroundPoint({0, 0}), c1 = camera.ScreenToGroundPoint({static_cast<float>(view.width), 0});
@@ -193,7 +274,17 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
     auto drawOutline = [&](Renderer* r, IntRect rect) {
         if (!outlineBit || !(r->renderingLayerMask & outlineBit)) return;
         int t = std::max(1, outline.thicknessPixels);
-        target.DrawFrame({rect.x0 - t, rect.y0 - t, rect.x1 + t, rect.y1 + t}, outlineColor, t);
+        commands.DrawFrame({rect.x0 - t, rect.y0 - t, rect.x1 + t, rect.y1 + t}, outlineColor, t);
+    };
+    // Tiles of one kind share a handful of drawn sizes: look each up once a frame.
+    tileBitmaps.clear();
+    auto tileBitmap = [&](const Tile* tile, int w, int h) -> const Bitmap& {
+        for (auto& t : tileBitmaps)
+            if (t.tile == tile && t.w == w && t.h == h) return *t.bmp;
+        const std::string& sprite = tile->sprite.IsSet() ? tile->sprite.name : std::string("White");
+        const Bitmap& bmp = SpriteSet::Get(sprite, w, h);
+        if (tileBitmaps.size() < 64) tileBitmaps.push_back({tile, w, h, &bmp});
+        return bmp;
     };
 
     for (Renderer* r : order) {
@@ -215,31 +306,12 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
                     IntRect rect = proj.GroundRect(wx, wz, wx + 1, wz + 1);
                     if (rect.Intersect(screen).Empty()) continue;
                     Color32 tint = Mul(ToColor32(tile->color), mapTint);
-                    const std::string& sprite = tile->sprite.IsSet() ? tile->sprite.name : std::string("White");
-                    const Bitmap& bmp = SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0);
+                    const Bitmap& bmp = tileBitmap(tile, rect.x1 - rect.x0, rect.y1 - rect.y0);
                     if (map->lit && light.Smooth()) {
-                        // Bilinear light between cell centres is bilinear in each quarter
-                        // of the tile: sample a 3 x 3 grid (corners, edge middles, centre)
-                        // and light the quarters from it, slotted by which way the view
-                        // turns the tile (never by rounded pixel positions).
-                        Color32 grid[3][3];  // [screen row][screen column]
-                        for (int j = 0; j < 3; ++j)
-                            for (int i = 0; i < 3; ++i) {
-                                float px = wx + 0.5f * static_cast<float>(i), pz = wz + 0.5f * static_cast<float>(j);
-                                auto [row, col] = proj.Slot(i, j);
-                                grid[row][col] = light.Filtered(px, pz);
-                            }
-                        int mx = (rect.x0 + rect.x1) / 2, my = (rect.y0 + rect.y1) / 2;
-                        const IntRect quarters[4] = {{rect.x0, rect.y0, mx, my}, {mx, rect.y0, rect.x1, my},
-                                                     {rect.x0, my, mx, rect.y1}, {mx, my, rect.x1, rect.y1}};
-                        for (int q = 0; q < 4; ++q) {
-                            int c0 = q & 1, r0 = q >> 1;
-                            const Color32 corners[4] = {grid[r0][c0], grid[r0][c0 + 1], grid[r0 + 1][c0], grid[r0 + 1][c0 + 1]};
-                            target.BlitLit(bmp, rect, tint, quarters[q], corners);
-                        }
+                        commands.LitTile(bmp, rect, tint, wx, wz, *frameLight);
                     } else {
                         if (map->lit) tint = Mul(tint, light.At(wx + 0.5f, wz + 0.5f));
-                        target.Blit(bmp, rect, tint);
+                        commands.Blit(bmp, rect, tint);
                     }
                     ++stats.tiles;
                 }
@@ -258,12 +330,13 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
             Color32 tint = ToColor32(fc);
             if (sr->lit) tint = Mul(tint, light.At(c.x, c.y));
             const Bitmap& bmp = SpriteSet::Get(sr->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0);
-            target.Blit(bmp, rect, tint, sr->flipX, sr->flipY);
+            commands.Blit(bmp, rect, tint, sr->flipX, sr->flipY);
             if (blend > 0) {
-                Bitmap white = bmp;
+                Bitmap& white = commands.Scratch();
+                white = bmp;
                 for (auto& px : white.pixels) px = {255, 255, 255, static_cast<uint8_t>(static_cast<float>(px.a) * blend)};
                 white.opaque = false;
-                target.Blit(white, rect, {255, 255, 255, tint.a}, sr->flipX, sr->flipY);
+                commands.Blit(white, rect, {255, 255, 255, tint.a}, sr->flipX, sr->flipY);
             }
             drawOutline(sr, rect);
             ++stats.sprites;
@@ -275,7 +348,7 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
             Color32 tint = ToColor32(mr->FinalColor());
             if (mr->lit) tint = Mul(tint, light.At(p.x, p.z));
             std::string sprite = mr->sprite.IsSet() ? mr->sprite.name : (mr->shape == MeshRenderer::Shape::Disc ? "Circle" : "White");
-            target.Blit(SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint);
+            commands.Blit(SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint);
             drawOutline(mr, rect);
             ++stats.meshes;
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
@@ -291,8 +364,8 @@ void SoftwareRenderer::DrawWorld(Surface& target, Camera& camera) {
                 c.a *= t > 0.7f ? (1 - t) / 0.3f : 1.0f;
                 Color32 col = Mul(ToColor32(c), tint);
                 if (ps->lit) col = Mul(col, light.At(p.position.x, p.position.z));
-                if (ps->sprite.IsSet()) target.Blit(SpriteSet::Get(ps->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, col);
-                else target.FillRect(rect, col);
+                if (ps->sprite.IsSet()) commands.Blit(SpriteSet::Get(ps->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, col);
+                else commands.FillRect(rect, col);
                 ++stats.particles;
             }
         }

@@ -4,17 +4,25 @@
 // tinted by the cave's "_LightMap"), then the interface's widget tree, then
 // any overlays. The window backend shows the same surface, so screenshots headless
 // and on screen match.
+//
+// A frame is recorded once (sorting, culling, the light map, text layout) and
+// then drawn in horizontal bands, on worker threads when it has any. Bands
+// never share a row and every row is drawn the same whatever band holds it,
+// so the frame is byte for byte the one a single thread draws.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/render/FrameCommands.h"
 #include "engine/render/Surface.h"
 
 namespace engine {
 
 class Camera;
 class Renderer;
+class WorkerPool;
 
 class SoftwareRenderer {
 public:
@@ -22,10 +30,26 @@ public:
         int tiles = 0, sprites = 0, meshes = 0, particles = 0;
     };
 
+    // Draws on the calling thread alone until SetThreads says otherwise
+    // (headless runs never start workers).
+    SoftwareRenderer();
+    ~SoftwareRenderer();
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
     // The world and every overlay. With no camera (and no main camera) the
     // frame is cleared to black and only the overlays draw.
     void RenderFrame(Surface& target, Camera* camera = nullptr);
-    void DrawWorld(Surface& target, Camera& camera);
+
+    // Threads a frame is drawn on: the calling thread plus threads - 1
+    // workers, started here and parked between frames. 1 draws alone.
+    void SetThreads(int threads);
+    int Threads() const;
+    // The thread count the settings ask for: QUELMIRE_RENDER_THREADS, else
+    // the preference "render-threads", else one per hardware thread (the
+    // workers and the main thread). Bad values are reported and ignored.
+    static int ConfiguredThreads();
+    static constexpr int kMaxThreads = 256;
 
     // Drawn after the world, in order (the interface registers one).
     using Overlay = std::function<void(Surface&)>;
@@ -39,8 +63,21 @@ public:
     const Stats& LastStats() const { return stats; }
 
 private:
+    void RecordWorld(Camera& camera, int width, int height);
+    void Play(Surface& target);
+
+    struct TileBitmap {
+        const void* tile;
+        int w, h;
+        const Bitmap* bmp;
+    };
+
     Stats stats;
     std::vector<Renderer*> order;
+    std::vector<TileBitmap> tileBitmaps;
+    FrameCommands commands;
+    std::unique_ptr<FrameCommands::LightSampler> frameLight;
+    std::unique_ptr<WorkerPool> pool;
 };
 
 }  // namespace engine

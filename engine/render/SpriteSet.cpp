@@ -170,6 +170,7 @@ struct State {
     std::set<std::string> warned;
     std::unordered_map<std::string, Bitmap> cache;
     size_t cacheBytes = 0;
+    int holds = 0;
 };
 State& St() {
     static State s;
@@ -424,7 +425,7 @@ const Bitmap& SpriteSet::Get(const std::string& name, int width, int height) {
             Log::Warning("Sprite '" + name + "' is not in the sprite set; drawing a placeholder");
     }
     // Many sizes of big panels add up: start again past 96 MB.
-    if (st.cacheBytes > (96u << 20)) {
+    if (st.cacheBytes > (96u << 20) && st.holds == 0) {
         st.cache.clear();
         st.cacheBytes = 0;
     }
@@ -433,7 +434,14 @@ const Bitmap& SpriteSet::Get(const std::string& name, int width, int height) {
     return st.cache.emplace(key, std::move(b)).first->second;
 }
 
-void SpriteSet::Reset() { St() = State{}; }
+void SpriteSet::Reset() {
+    int holds = St().holds;
+    St() = State{};
+    St().holds = holds;
+}
+
+SpriteSet::CacheHold::CacheHold() { ++St().holds; }
+SpriteSet::CacheHold::~CacheHold() { --St().holds; }
 
 QUELMIRE_STATIC_RESET(SpriteSet) { SpriteSet::Reset(); }
 

@@ -53,6 +53,15 @@ public:
     static SpriteStyle Placeholder();
 
     static void Reset();
+
+    // While one is held, the cache keeps every sprite it has handed out (a
+    // recorded frame still points at them), even past its size limit.
+    struct CacheHold {
+        CacheHold();
+        ~CacheHold();
+        CacheHold(const CacheHold&) = delete;
+        CacheHold& operator=(const CacheHold&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -50,8 +50,18 @@ inline void BlendOver(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a
 }
 }  // namespace
 
-void Surface::FillRect(IntRect r, Color32 c) {
-    r = r.Intersect(Clip());
+void Surface::FillRect(IntRect r, Color32 c) { FillRectIn(Clip(), r, c); }
+
+void Surface::ClearIn(IntRect clip, Color32 c) {
+    IntRect r = clip.Intersect(Bounds());
+    for (int y = r.y0; y < r.y1; ++y) {
+        Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        std::fill(row + r.x0, row + r.x1, c);
+    }
+}
+
+void Surface::FillRectIn(IntRect clip, IntRect r, Color32 c) {
+    r = r.Intersect(clip).Intersect(Bounds());
     if (r.Empty() || c.a == 0) return;
     for (int y = r.y0; y < r.y1; ++y) {
         Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
@@ -71,9 +81,11 @@ void Surface::DrawFrame(IntRect r, Color32 c, int t) {
     FillRect({std::max(r.x0 + t, r.x1 - t), r.y0 + t, r.x1, r.y1 - t}, c);
 }
 
-void Surface::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, bool flipY) {
+void Surface::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, bool flipY) { BlitIn(Clip(), bmp, dst, tint, flipX, flipY); }
+
+void Surface::BlitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, bool flipY) {
     if (bmp.width <= 0 || bmp.height <= 0 || dst.Empty() || tint.a == 0) return;
-    IntRect r = dst.Intersect(Clip());
+    IntRect r = dst.Intersect(clip).Intersect(Bounds());
     if (r.Empty()) return;
     int dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
@@ -133,8 +145,12 @@ void Surface::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, boo
 }
 
 void Surface::BlitLit(const Bitmap& bmp, IntRect dst, Color32 tint, IntRect region, const Color32 c[4]) {
+    BlitLitIn(Clip(), bmp, dst, tint, region, c);
+}
+
+void Surface::BlitLitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 tint, IntRect region, const Color32 c[4]) {
     if (bmp.width <= 0 || bmp.height <= 0 || dst.Empty() || region.Empty() || tint.a == 0) return;
-    IntRect r = dst.Intersect(region).Intersect(Clip());
+    IntRect r = dst.Intersect(region).Intersect(clip).Intersect(Bounds());
     if (r.Empty()) return;
     int dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
     int rw = region.x1 - region.x0, rh = region.y1 - region.y0;
@@ -180,8 +196,12 @@ void Surface::BlitLit(const Bitmap& bmp, IntRect dst, Color32 tint, IntRect regi
 }
 
 void Surface::BlitMask(const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c) {
+    BlitMaskIn(Clip(), mask, maskW, maskH, pitch, x, y, c);
+}
+
+void Surface::BlitMaskIn(IntRect clip, const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c) {
     if (!mask || c.a == 0) return;
-    IntRect r = IntRect{x, y, x + maskW, y + maskH}.Intersect(Clip());
+    IntRect r = IntRect{x, y, x + maskW, y + maskH}.Intersect(clip).Intersect(Bounds());
     for (int py = r.y0; py < r.y1; ++py) {
         const uint8_t* m = mask + static_cast<size_t>(py - y) * static_cast<size_t>(pitch);
         Color32* row = pixels.data() + static_cast<size_t>(py) * static_cast<size_t>(w);

@@ -54,6 +54,17 @@ public:
     // An 8-bit coverage mask (text) in one colour at (x, y).
     void BlitMask(const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c);
 
+    // The same drawing inside an explicit clip, leaving the clip stack alone:
+    // several threads may draw at once into clips on disjoint rows. Each row
+    // comes out the same whatever rows the clip keeps.
+    void FillRectIn(IntRect clip, IntRect r, Color32 c);
+    void BlitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX = false, bool flipY = false);
+    void BlitLitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 tint, IntRect region, const Color32 corners[4]);
+    void BlitMaskIn(IntRect clip, const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c);
+    // Sets every pixel of `clip` (alpha included), like Clear.
+    void ClearIn(IntRect clip, Color32 c);
+    IntRect Bounds() const { return {0, 0, w, h}; }
+
     bool WritePng(const std::string& path) const;
 
 private:

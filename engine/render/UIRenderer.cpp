@@ -54,7 +54,7 @@ IntRect UIRenderer::ToPixels(const Rect& in, int h, Vector2 sc) {
             static_cast<int>(std::floor(r.xMax() + 0.5f)), static_cast<int>(std::floor(static_cast<float>(h) - r.y + 0.5f))};
 }
 
-static void DrawImage(Surface& s, const UIDrawItem& it, IntRect px) {
+static void DrawImage(FrameCommands& s, const UIDrawItem& it, IntRect px) {
     Color32 tint = ToColor32(it.color);
     if (tint.a == 0 || px.Empty()) return;
     bool filled = it.imageType == static_cast<int>(Image::Type::Filled);
@@ -85,7 +85,8 @@ static void DrawImage(Surface& s, const UIDrawItem& it, IntRect px) {
     if (filled && f < 1) {
         int origin = 0;
         if (auto* img = dynamic_cast<const Image*>(it.graphic)) origin = img->fillOrigin;
-        Bitmap b = it.sprite.empty() ? SpriteSet::Rasterize(SpriteStyle{}, w, h) : SpriteSet::Get(it.sprite, w, h);
+        Bitmap& b = s.Scratch();
+        b = it.sprite.empty() ? SpriteSet::Rasterize(SpriteStyle{}, w, h) : SpriteSet::Get(it.sprite, w, h);
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
                 float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(b.width);
@@ -108,7 +109,7 @@ static void DrawImage(Surface& s, const UIDrawItem& it, IntRect px) {
     s.Blit(SpriteSet::Get(it.sprite, dst.x1 - dst.x0, dst.y1 - dst.y0), dst, tint);
 }
 
-static void DrawText(Surface& s, const UIDrawItem& it, IntRect px, float targetScale) {
+static void DrawText(FrameCommands& s, const UIDrawItem& it, IntRect px, float targetScale) {
     float scale = (it.scale > 0 ? it.scale : 1) * targetScale;
     int base = std::max(4, static_cast<int>(std::lround(it.fontSize * scale)));
     bool wrap = true;
@@ -194,7 +195,7 @@ static void DrawText(Surface& s, const UIDrawItem& it, IntRect px, float targetS
                 s.Blit(SpriteSet::Get(name.empty() ? std::string("Icon") : name, side, side), r, tint);
             } else if (p.text != " ") {
                 const TextMask& m = Fonts::Render(p.text, p.px, p.run->bold, p.run->italic);
-                s.BlitMask(m.alpha.data(), m.width, m.height, m.width, x, top, ToColor32(p.color));
+                s.BlitMask(m, x, top, ToColor32(p.color));
             }
             x += p.width;
         }
@@ -202,7 +203,7 @@ static void DrawText(Surface& s, const UIDrawItem& it, IntRect px, float targetS
     }
 }
 
-void UIRenderer::DrawItem(Surface& s, const UIDrawItem& it, Vector2 scale) {
+void UIRenderer::RecordItem(FrameCommands& s, const UIDrawItem& it, Vector2 scale) {
     IntRect px = ToPixels(it.screenRect, s.height(), scale);
     if (it.clipped) {
         IntRect clip = ToPixels(it.clipRect, s.height(), scale);
@@ -214,8 +215,8 @@ void UIRenderer::DrawItem(Surface& s, const UIDrawItem& it, Vector2 scale) {
     if (it.clipped) s.PopClip();
 }
 
-void UIRenderer::Draw(Surface& target, const std::vector<UIDrawItem>& items, Vector2 scale) {
-    for (auto& it : items) DrawItem(target, it, scale);
+void UIRenderer::Record(FrameCommands& target, const std::vector<UIDrawItem>& items, Vector2 scale) {
+    for (auto& it : items) RecordItem(target, it, scale);
 }
 
 }  // namespace engine
