@@ -132,6 +132,30 @@ TEST_F(ScreenshotTest, BilinearLightBlendsAcrossCellEdges) {
     EXPECT_NEAR(frame.GetPixel(200, 200).r, 128, 6) << "full light at the cell centre";
 }
 
+TEST_F(ScreenshotTest, BilinearLightTurnsWithTheView) {
+    // The floor alone, so the turned frames are the upright one turned.
+    for (const char* n : {"Coin", "Odd", "Sparks", "HUD"}) World::Get().Find(n)->SetActive(false);
+    ShaderGlobals::GetTexture("_LightMap")->filterMode = Texture2D::FilterMode::Bilinear;
+    renderer.RenderFrame(frame);
+    const Surface upright = frame;
+    struct Turn {
+        const char* what;
+        Vector3 screenUp;
+        int (*x)(int, int), (*y)(int, int);  // where upright pixel (x, y) lands
+    };
+    for (auto t : {Turn{"half turn", Vector3::back(), [](int x, int) { return 399 - x; }, [](int, int y) { return 399 - y; }},
+                   Turn{"quarter turn", Vector3::right(), [](int, int y) { return y; }, [](int x, int) { return 399 - x; }},
+                   Turn{"three quarters", Vector3::left(), [](int, int y) { return 399 - y; }, [](int x, int) { return x; }}}) {
+        auto* cam = World::Get().Find("Main Camera");
+        cam->transform()->SetRotation(Quaternion::LookRotation(Vector3::down(), t.screenUp));
+        renderer.RenderFrame(frame);
+        int off = 0;
+        for (int y = 160; y < 240; ++y)
+            for (int x = 160; x < 240; ++x) off += !Near(frame.GetPixel(t.x(x, y), t.y(x, y)), upright.GetPixel(x, y), 2);
+        EXPECT_EQ(off, 0) << t.what;
+    }
+}
+
 TEST_F(ScreenshotTest, OutlinedRenderersGetAFrameInTheOutlineColour) {
     auto* coin = World::Get().Find("Coin")->GetComponent<SpriteRenderer>();
     Color32 before = frame.GetPixel(118, 160);  // just left of the coin
