@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -20,7 +21,14 @@ Camera* Camera::main() {
     return first;
 }
 
-void Camera::OnEnable() { RenderSystem::Get().Add(this); }
+void Camera::OnEnable() {
+    RenderSystem::Get().Add(this);
+    // World-space canvases follow the main camera.
+    Canvas::worldToScreen = [](Vector3 world) {
+        Camera* c = Camera::main();
+        return c ? c->WorldToScreenPoint(world) : Vector3{world.x, world.z, 0};
+    };
+}
 void Camera::OnDisable() {
     if (auto* s = RenderSystem::Find()) s->Remove(this);
 }

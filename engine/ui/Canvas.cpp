@@ -52,6 +52,14 @@ Canvas* Canvas::rootCanvas() {
     return c;
 }
 
+Vector2 Canvas::WorldToScreen(Vector3 world) {
+    if (worldToScreen) {
+        Vector3 p = worldToScreen(world);
+        return {p.x, p.y};
+    }
+    return {world.x, world.z};
+}
+
 float Canvas::ScaleFactor() const {
     if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->ScaleFactor();
     return scaleFactor > 0 ? scaleFactor : 1.0f;

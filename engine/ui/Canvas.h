@@ -1,5 +1,6 @@
 #pragma once
 // Canvas, scaler and canvas group; the screen the interface is laid out on.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -33,6 +34,11 @@ struct Screen {
 // for drawing and pointer input (the objects stay active).
 class Canvas : public Behaviour {
 public:
+    // Overlay: the canvas is the screen. WorldSpace: a rectangle of its own
+    // size whose pivot sits on the screen point of the canvas's world
+    // position (floating text over the cave).
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     // Pixels per canvas unit; the scaler writes it.
     float scaleFactor = 1;
@@ -45,6 +51,12 @@ public:
     // Every enabled canvas, in the order they were enabled (cheaper than a
     // scene search every frame).
     static const std::vector<Canvas*>& EnabledCanvases();
+    bool IsWorldSpaceRoot() const { return renderMode == RenderMode::WorldSpace && isRootCanvas(); }
+    // Screen pixels (y up) of a world point, for world-space canvases. The
+    // render module installs it with its cameras; unset, the world's x and z
+    // are taken as pixels.
+    static inline std::function<Vector3(Vector3)> worldToScreen;
+    static Vector2 WorldToScreen(Vector3 world);
 };
 
 class CanvasScaler : public Behaviour {

@@ -49,6 +49,10 @@ Rect RectTransform::rect() const {
     Rect parent;
     if (RectTransform* p = parentRect()) {
         parent = p->rect();
+    } else if (Canvas* own = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+               own && own->renderMode == Canvas::RenderMode::WorldSpace) {
+        // A world-space canvas is a rectangle of its own size.
+        return Rect{-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
     } else if (gameObject() && gameObject()->GetComponent<Canvas>()) {
         // A root canvas is exactly the screen.
         Rect r = RootRect(*this);
@@ -137,6 +141,13 @@ Vector2 RectTransform::ScreenScale() const {
 Vector2 RectTransform::LocalToScreen(Vector2 local) const {
     Vector3 s = localScale();
     RectTransform* p = parentRect();
+    if (Canvas* own = !p && gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+        own && own->renderMode == Canvas::RenderMode::WorldSpace) {
+        // World-space canvas: its pivot sits on its world position's screen point.
+        Vector2 at = Canvas::WorldToScreen(transform()->position());
+        float f = own->ScaleFactor();
+        return {at.x + local.x * s.x * f, at.y + local.y * s.y * f};
+    }
     if (!p && gameObject() && gameObject()->GetComponent<Canvas>()) {
         // Root canvas: its lower-left corner is the screen origin.
         Rect r = rect();

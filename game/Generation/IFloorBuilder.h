@@ -21,13 +21,17 @@ public:
     virtual void SpawnSpecial(RoomGenerator& generator, engine::Vector2Int origin, const engine::Template& roomPrefab) = 0;
     virtual void InstantiateTile(RoomGenerator& generator, const engine::Template& tileTemplate, engine::Vector3 worldPosition,
                                  int cellX, int cellY, bool orientTile, OrientAxis orientAxis) = 0;
+    // Puts the lever on a cell during play.
+    virtual void SpawnKey(RoomGenerator& generator, engine::Vector2Int position) = 0;
 };
 
-// The synchronous bake of the walking and flying meshes.
+// The navigation meshes: a synchronous bake of both for a new floor, and a
+// background rebuild of the walking mesh during play.
 class INavMeshBaker {
 public:
     virtual ~INavMeshBaker() = default;
     virtual void Init() = 0;
+    virtual void UpdateWalkMeshAsync() = 0;
 };
 
 }  // namespace game

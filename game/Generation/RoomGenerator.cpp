@@ -3,19 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/ShaderGlobals.h"
+#include "engine/render/Tilemap.h"
 #include "engine/scene/GameObject.h"
+#include "game/Audio/AudioEventSO.h"
 #include "game/Generation/CaveDataScriptableObject.h"
-#include "game/Generation/LightingSettingsSO.h"
-#include "game/Generation/LightSource.h"
+#include "game/Generation/FloorBuilder.h"
 #include "game/Generation/GenerationSettingsScriptableObject.h"
+#include "game/Generation/LightSource.h"
+#include "game/Generation/LightingSettingsSO.h"
+#include "game/Generation/NavMeshBaker.h"
+#include "game/Generation/TileScriptableObject.h"
 #include "game/Generation/WalkerManager.h"
+#include "game/Loot/Inventory.h"
+#include "game/Loot/LootTableScriptableObject.h"
 #include "game/Managers/LevelManager.h"
+#include "game/Saving/GameData.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Templates/CaveTemplates.h"
+#include "game/Templates/TemplateRegistry.h"
 #include "game/Tiles/Torch.h"
 #include "game/Unlockables/PotionSO.h"
 #include "game/Variables/IntVariable.h"
@@ -53,6 +64,48 @@ int FloorNumber(const IntVariable* floor) { return floor ? floor->Value() : 0; }
 RoomGenerator* RoomGenerator::AddToCaveScene(engine::GameObject& go) {
     auto* generator = go.AddComponent<RoomGenerator>();
     generator->randomSeed = true;
+    CaveTemplates::Register();
+
+    auto* environment = engine::GameObject::Create("Environment", go.transform());
+    auto* walls = engine::GameObject::Create("Walls", go.transform());
+    auto tilemap = [&go](const char* name, int order) {
+        auto* map = engine::GameObject::Create(name, go.transform());
+        // Map cell (mx, my) centres on the world position (mx + 1, 0, my + 1).
+        map->transform()->SetPosition({0.5f, 0, 0.5f});
+        auto* t = map->AddComponent<engine::Tilemap>();
+        t->sortingOrder = order;
+        t->lit = true;
+        return t;
+    };
+    auto* builder = go.AddComponent<FloorBuilder>();
+    builder->environmentMap = environment;
+    builder->wallMap = walls;
+    builder->groundMap = tilemap("Ground", -30);
+    builder->grassMap = tilemap("Grass", -29);
+    builder->emissiveGroundMap = tilemap("GlowingGround", -28);
+    builder->wallPrefab = TemplateRegistry::Find(CaveTemplates::Wall);
+    builder->tilePrefab = TemplateRegistry::Find(CaveTemplates::Tile);
+    builder->chestPrefab = TemplateRegistry::Find(CaveTemplates::Chest);
+    builder->torchPrefab = TemplateRegistry::Find(CaveTemplates::Torch);
+    builder->entrancePrefab = TemplateRegistry::Find(CaveTemplates::Entrance);
+    builder->exitPrefab = TemplateRegistry::Find(CaveTemplates::Exit);
+    builder->leverPrefab = TemplateRegistry::Find(CaveTemplates::Lever);
+
+    auto& registry = engine::AssetRegistry::Get();
+    builder->runeRockTile = registry.Find<TileScriptableObject>("Tile RuneRock");
+    builder->runeRock = registry.Find<ItemScriptableObject>("Item RuneRock");
+    builder->rarityPotion = registry.Find<PotionSO>("RarityPotion");
+    builder->playerInventory = registry.Find<Inventory>("PlayerInventory");
+    builder->gameData = registry.Find<GameData>("GameData");
+    builder->goldenChestData.chestTop = "rounded:#ffe080:#5a3a08";
+    builder->goldenChestData.chestBottom = "GoldenChest";
+    builder->goldenChestData.lootTable = registry.Find<LootTableScriptableObject>("LootTable GoldenChest");
+    builder->goldenChestData.rarity = ItemScriptableObject::ItemRarities::Epic;
+    builder->goldenChestData.openSound = registry.Find<AudioEventSO>("ChestOpen");
+    generator->building = builder;
+
+    auto* nav = engine::GameObject::Create("NavMesh", go.transform());
+    generator->navMeshBaker = nav->AddComponent<NavMeshBaker>();
     return generator;
 }
 
@@ -323,6 +376,14 @@ void RoomGenerator::SpawnSpecial(Vector2Int origin, const engine::Template& room
 void RoomGenerator::InstantiateTile(const engine::Template& tileTemplate, engine::Vector3 worldPosition, int cellX, int cellY,
                                     bool orientTile, OrientAxis orientAxis) {
     if (building) building->InstantiateTile(*this, tileTemplate, worldPosition, cellX, cellY, orientTile, orientAxis);
+}
+
+void RoomGenerator::SpawnKey(Vector2Int position) {
+    if (building) building->SpawnKey(*this, position);
+}
+
+void RoomGenerator::UpdateNavMesh() {
+    if (Settings().useNavMesh && navMeshBaker) navMeshBaker->UpdateWalkMeshAsync();
 }
 
 // ---------------------------------------------------------------------------

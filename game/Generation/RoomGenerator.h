@@ -160,6 +160,10 @@ public:
     void SpawnSpecial(engine::Vector2Int origin, const engine::Template& roomPrefab);
     void InstantiateTile(const engine::Template& tileTemplate, engine::Vector3 worldPosition, int cellX, int cellY,
                          bool orientTile, OrientAxis orientAxis);
+    // During play: the lever on a cell, and a background rebuild of the
+    // walking mesh.
+    void SpawnKey(engine::Vector2Int position);
+    void UpdateNavMesh();
 
     const GenerationSettingsScriptableObject& Settings() const;
     const LightingSettingsSO& Lighting() const;

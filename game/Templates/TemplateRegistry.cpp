@@ -9,11 +9,19 @@ TemplateRegistry::Statics TemplateRegistry::statics{};
 
 QUELMIRE_STATIC_RESET(TemplateRegistry) { TemplateRegistry::Reset(); }
 
-const engine::Template* TemplateRegistry::Register(engine::Template tmpl) {
+const engine::Template* TemplateRegistry::Register(engine::Template tmpl) { return Register(std::move(tmpl), Own{}); }
+
+const engine::Template* TemplateRegistry::Register(engine::Template tmpl, Own own) {
     auto& slot = statics.templates[tmpl.name];
     if (slot) *slot = std::move(tmpl);
     else slot = std::make_unique<engine::Template>(std::move(tmpl));
+    statics.own[slot.get()] = own;
     return slot.get();
+}
+
+TemplateRegistry::Own TemplateRegistry::OwnTransform(const engine::Template* tmpl) {
+    auto it = statics.own.find(tmpl);
+    return it != statics.own.end() ? it->second : Own{};
 }
 
 const engine::Template* TemplateRegistry::Find(const std::string& name) {
@@ -25,6 +33,9 @@ const engine::Template* TemplateRegistry::Find(const std::string& name) {
 
 bool TemplateRegistry::Has(const std::string& name) { return statics.templates.count(name) != 0; }
 
-void TemplateRegistry::Reset() { statics.templates.clear(); }
+void TemplateRegistry::Reset() {
+    statics.own.clear();
+    statics.templates.clear();
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/Events/GameEvent.h"
 #include "game/Events/IntEvent.h"
 #include "game/Events/TileDestroyGameEvent.h"
+#include "game/Generation/CellSync.h"
 #include "game/Generation/TileScriptableObject.h"
 #include "game/Loot/Coin.h"
 #include "game/Loot/EconomyText.h"
@@ -251,7 +252,10 @@ void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
     if (tileData && !disableSound) PlayAtTile(tileData->destroySound);
     if (cell && !isOverwrite) {
         LevelManager::Tiles.Erase(cell->AsVector2());
-        if (Cell* gridCell = LevelManager::LevelGrid.Get(cell->x, cell->y)) gridCell->ClearTile();
+        if (Cell* gridCell = LevelManager::LevelGrid.Get(cell->x, cell->y)) {
+            gridCell->ClearTile();
+            CellSync::RefreshCell(gridCell->x, gridCell->y);
+        }
     }
     OnTileDestroyedStatic.Invoke(tileData);
     OnTileDestroyed.Invoke();

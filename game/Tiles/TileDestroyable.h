@@ -101,10 +101,10 @@ public:
     AudioEventSO* beginnersLuckSound = nullptr;
     AudioEventSO* gamblerSound = nullptr;
     // Keys in the tiles locale table.
-    std::string chainString = "Chain";
-    std::string critString = "Crit";
-    std::string boomString = "Boom";
-    std::string boom2String = "Boom2";
+    std::string chainString = "tile.popup.chain";
+    std::string critString = "tile.popup.crit";
+    std::string boomString = "tile.popup.boom";
+    std::string boom2String = "tile.popup.boom2";
     engine::Color criticalColor{1, 0.85f, 0.2f, 1};
     engine::Color explosiveStrikeColor{1, 0.5f, 0.1f, 1};
     engine::Color nuclearStrikeColor{0.4f, 1, 0.3f, 1};

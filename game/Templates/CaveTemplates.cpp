@@ -1,0 +1,238 @@
+#include "game/Templates/CaveTemplates.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Generation/WallSetter.h"
+#include "game/Loot/LootObject.h"
+#include "game/Misc/WallRenderers.h"
+#include "game/Templates/TemplateRegistry.h"
+#include "game/Tiles/TileChest.h"
+#include "game/Tiles/TileDestroyable.h"
+#include "game/Tiles/TileEntrance.h"
+#include "game/Tiles/TileExit.h"
+#include "game/Tiles/TileLever.h"
+#include "game/Tiles/Torch.h"
+#include "game/UI/TextPopup.h"
+
+namespace game {
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name) {
+    return engine::GameObject::Create(name, parent.transform());
+}
+
+engine::SpriteRenderer* Sprite(engine::GameObject& go, const char* sprite, int order, float size = 1) {
+    auto* r = go.AddComponent<engine::SpriteRenderer>();
+    r->sprite = engine::Sprite{sprite};
+    r->sortingOrder = order;
+    r->size = {size, size};
+    r->lit = true;
+    return r;
+}
+
+engine::ParticleSystem* Burst(engine::GameObject& parent, const char* name, int count) {
+    engine::GameObject* go = Child(parent, name);
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->loop = false;
+    ps->playOnAwake = false;
+    ps->duration = 0.5f;
+    ps->startLifetime = 0.5f;
+    ps->startSpeed = 3;
+    ps->startSize = 0.15f;
+    ps->emission.rateOverTime = 0;
+    ps->emission.burstCount = count;
+    ps->shapeRadius = 0.3f;
+    ps->sortingOrder = 20;
+    return ps;
+}
+
+std::shared_ptr<engine::Material> Tinted(engine::Color c) {
+    auto m = std::make_shared<engine::Material>();
+    m->SetColor("_Color", c);
+    return m;
+}
+
+}  // namespace
+
+void CaveTemplates::BuildWall(engine::GameObject& root) {
+    root.layer = engine::Layers::Walls;
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    auto* look = root.AddComponent<engine::MeshRenderer>();
+    look->shape = engine::MeshRenderer::Shape::Box;
+    look->sprite = engine::Sprite{"Wall"};
+    look->sortingOrder = 5;
+    look->lit = true;
+    auto* renderers = root.AddComponent<WallRenderers>();
+    renderers->data.renderers.emplace_back(look);
+    auto* wall = root.AddComponent<WallSetter>();
+    wall->col = box;
+    wall->normalMeshes.emplace_back(look);
+    wall->wallRenderer = renderers;
+    wall->destructionParticles = Burst(root, "Rubble", 16);
+}
+
+void CaveTemplates::BuildSpecialWall(engine::GameObject& root, const char* sprite) {
+    auto* look = root.AddComponent<engine::MeshRenderer>();
+    look->shape = engine::MeshRenderer::Shape::Box;
+    look->sprite = engine::Sprite{sprite};
+    look->sortingOrder = 6;
+    look->lit = true;
+    auto* renderers = root.AddComponent<WallRenderers>();
+    renderers->data.renderers.emplace_back(look);
+}
+
+void CaveTemplates::BuildTile(engine::GameObject& root) {
+    root.layer = engine::Layers::Environment;
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    engine::GameObject* model = Child(root, "Model");
+    model->layer = engine::Layers::Environment;
+    auto* renderer = Sprite(*model, "Rock", 10, 0.9f);
+    auto* tile = root.AddComponent<TileDestroyable>();
+    tile->model = model;
+    tile->col = box;
+    tile->meshRenderer = renderer;
+    engine::GameObject* fx = Child(root, "Break");
+    auto* destroy = fx->AddComponent<engine::ParticleSystem>();
+    destroy->loop = false;
+    destroy->playOnAwake = false;
+    destroy->emission.rateOverTime = 0;
+    destroy->emission.burstCount = 0;
+    tile->destroyParticles = destroy;
+    tile->particleSparks = Burst(*fx, "Sparks", 8);
+    tile->particlePieces = Burst(*fx, "Pieces", 10);
+    tile->particleShockwave = Burst(*fx, "Shockwave", 1);
+    tile->particleSmoke = Burst(*fx, "Smoke", 6);
+    if (const engine::Template* popup = TemplateRegistry::Find(TextPopup)) tile->textPopupPrefab = popup;
+}
+
+void CaveTemplates::BuildChest(engine::GameObject& root) {
+    root.layer = engine::Layers::Environment;
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    engine::GameObject* model = Child(root, "Model");
+    auto* bottom = Sprite(*model, "Chest", 10, 0.8f);
+    engine::GameObject* lid = Child(*model, "Lid");
+    lid->transform()->localPosition = {0, 0.1f, 0};
+    auto* top = Sprite(*lid, "rounded:#b07a42:#2e1a0a", 11, 0.6f);
+    auto* animator = model->AddComponent<engine::Animator>();
+    auto* chest = root.AddComponent<TileChest>();
+    chest->col = box;
+    chest->modelRoot = model;
+    chest->meshRendererBottom = bottom;
+    chest->meshRendererTop = top;
+    chest->chestAnimation = animator;
+}
+
+void CaveTemplates::BuildTorch(engine::GameObject& root) {
+    auto* body = root.AddComponent<engine::MeshRenderer>();
+    body->shape = engine::MeshRenderer::Shape::Disc;
+    body->size = {0.35f, 0.35f};
+    body->sprite = engine::Sprite{"Torch"};
+    body->sortingOrder = 12;
+    auto* flame = Child(root, "Flame")->AddComponent<engine::ParticleSystem>();
+    flame->loop = true;
+    flame->startColor = engine::ParticleSystem::ColorRange(engine::Color{1, 0.8f, 0.3f, 1}, engine::Color{1, 0.4f, 0.1f, 1});
+    flame->startSize = 0.12f;
+    flame->startSpeed = 0.6f;
+    flame->emission.rateOverTime = 12;
+    flame->sortingOrder = 13;
+    auto* torch = root.AddComponent<game::Torch>();
+    torch->meshRenderer = body;
+    torch->particle = flame;
+    torch->onMaterial = Tinted(engine::Color{1, 0.85f, 0.5f, 1});
+    torch->offMaterial = Tinted(engine::Color{0.35f, 0.3f, 0.28f, 1});
+    torch->offLightLevel = 0;
+    torch->ToggleState(true, false, false);
+}
+
+void CaveTemplates::BuildEntrance(engine::GameObject& root) {
+    Sprite(root, "Entrance", 3);
+    root.AddComponent<TileEntrance>();
+}
+
+void CaveTemplates::BuildExit(engine::GameObject& root) {
+    root.layer = engine::Layers::Environment;
+    root.AddComponent<engine::BoxCollider>();
+    engine::GameObject* open = Child(root, "Open");
+    Sprite(*open, "Exit", 3);
+    engine::GameObject* closed = Child(root, "Closed");
+    Sprite(*closed, "Lock", 3);
+    auto* exit = root.AddComponent<TileExit>();
+    exit->openedState = open;
+    exit->closedState = closed;
+    exit->ToggleState(false);
+}
+
+void CaveTemplates::BuildLever(engine::GameObject& root) {
+    root.layer = engine::Layers::Environment;
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    Sprite(root, "Lever", 10, 0.8f);
+    auto* animator = root.AddComponent<engine::Animator>();
+    animator->SetController(TileLever::Controller());
+    auto* lever = root.AddComponent<TileLever>();
+    lever->hitbox = box;
+    lever->animator = animator;
+}
+
+void CaveTemplates::BuildDrop(engine::GameObject& root) {
+    engine::GameObject* image = Child(root, "Image");
+    auto* icon = Sprite(*image, "Coin", 30, 0.45f);
+    icon->lit = false;
+    engine::GameObject* shadow = Child(root, "Shadow");
+    auto* shade = Sprite(*shadow, "Shadow", 29, 0.4f);
+    shade->lit = false;
+    auto* drop = root.AddComponent<LootObject>();
+    drop->image = icon;
+    drop->shadow = shade;
+    drop->imageTransform = image->transform();
+    drop->collisions = engine::LayerMask::GetMask({"Walls"}).value;
+    drop->spawnCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    drop->bobCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+}
+
+void CaveTemplates::BuildTextPopup(engine::GameObject& root) {
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    canvas->sortingOrder = 50;
+    auto* rect = root.AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {160, 48};
+    auto* group = root.AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    engine::GameObject* label = engine::GameObject::Create("Text", root.transform());
+    auto* labelRect = label->AddComponent<engine::RectTransform>();
+    labelRect->sizeDelta = {160, 48};
+    auto* text = label->AddComponent<engine::Text>();
+    text->alignment = engine::Text::Align::Center;
+    text->fontSize = 28;
+    auto* popup = root.AddComponent<game::TextPopup>();
+    popup->canvasGroup = group;
+    popup->text = text;
+}
+
+void CaveTemplates::Register() {
+    auto add = [](const char* name, void (*build)(engine::GameObject&)) {
+        if (!TemplateRegistry::Has(name)) TemplateRegistry::Register(engine::Template{name, build});
+    };
+    // The text popup first: tiles look it up while they are built.
+    add(TextPopup, &BuildTextPopup);
+    add(Wall, &BuildWall);
+    add(Tile, &BuildTile);
+    add(Chest, &BuildChest);
+    add(Torch, &BuildTorch);
+    add(Entrance, &BuildEntrance);
+    add(Exit, &BuildExit);
+    add(Lever, &BuildLever);
+    add(Drop, &BuildDrop);
+    add(SpecialWallPillar, [](engine::GameObject& root) { BuildSpecialWall(root, "hexagon:#5a5048:#241f1c"); });
+    add(SpecialWallCrystal, [](engine::GameObject& root) { BuildSpecialWall(root, "diamond:#8ff0ff:#1a5060"); });
+}
+
+}  // namespace game
