@@ -143,6 +143,7 @@ const std::map<std::string, SpriteStyle>& BuiltIns() {
         m["Circle"] = Flat(Sh::Circle, 0xffffff);
         m["Square"] = Flat(Sh::Square, 0xffffff);
         m["Ring"] = Flat(Sh::Ring, 0xffffff);
+        m["CircleHole"] = Flat(Sh::Hole, 0xffffff);
         m["Knob"] = S(Sh::Circle, 0xf0f0f0, 0x303030, 0.85f, 0);
         m["Checkmark"] = S(Sh::Plus, 0x40d040, 0x0a3a0a, 0.8f, 0.15f);
         m["Arrow"] = S(Sh::Arrow, 0xf0f0f0, 0x303030, 0.85f, 0.1f);
@@ -192,7 +193,7 @@ bool ShapeByName(std::string n, SpriteShape& out) {
         {"square", Sh::Square}, {"rounded", Sh::RoundedSquare}, {"circle", Sh::Circle}, {"ring", Sh::Ring},
         {"diamond", Sh::Diamond}, {"triangle", Sh::Triangle}, {"hexagon", Sh::Hexagon}, {"star", Sh::Star},
         {"heart", Sh::Heart}, {"plus", Sh::Plus}, {"cross", Sh::Cross}, {"arrow", Sh::Arrow}, {"drop", Sh::Drop},
-        {"speckled", Sh::Speckled}, {"checker", Sh::Checker}};
+        {"speckled", Sh::Speckled}, {"checker", Sh::Checker}, {"hole", Sh::Hole}};
     auto it = shapes.find(n);
     if (it == shapes.end()) return false;
     out = it->second;
@@ -251,6 +252,7 @@ bool Inside(SpriteShape shape, float u, float v) {
             return au <= 1 && av <= 1 && dx * dx + dy * dy <= r * r;
         }
         case Sh::Circle: return u * u + v * v <= 1;
+        case Sh::Hole: return au <= 1 && av <= 1 && u * u + v * v > 1;
         case Sh::Ring: { float d = u * u + v * v; return d <= 1 && d >= 0.36f; }
         case Sh::Diamond: return au + av <= 1;
         case Sh::Triangle: return v >= -1 && v <= 1 && au <= (1 - v) * 0.5f;

@@ -20,7 +20,8 @@ namespace engine {
 
 enum class SpriteShape {
     Square, RoundedSquare, Circle, Ring, Diamond, Triangle, Hexagon, Star, Heart, Plus, Cross, Arrow, Drop,
-    Speckled, Checker
+    Speckled, Checker,
+    Hole  // the square outside a circle: a round window in an overlay
 };
 
 struct SpriteStyle {

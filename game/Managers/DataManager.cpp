@@ -43,7 +43,7 @@ void DataManager::TriggerSave() {
     if (OnSaveData.HasSubscribers()) OnSaveData.Invoke();
     gameData->SaveGame();
     // Also after a refused save: the push checks and sends the file as it is.
-    if (cloudSave) cloudSave->PushToCloud(*gameData);
+    if (cloudSave && pushToCloud) cloudSave->PushToCloud(*gameData);
 }
 
 void DataManager::LoadLocal() {

@@ -25,6 +25,9 @@ public:
     bool enableSaving = true;
     // Set by the boot sync while it runs.
     bool suppressSave = false;
+    // Cleared by the boot sync when a new game was made without looking at
+    // the cloud: pushing it could overwrite a cloud save we never compared.
+    bool pushToCloud = true;
 
     void Awake() override;
     void OnEnable() override;

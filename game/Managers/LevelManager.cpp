@@ -5,6 +5,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Mathf.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/Vector3Event.h"
+#include "game/Generation/CaveDataScriptableObject.h"
+#include "game/Generation/GenerationSettingsScriptableObject.h"
+#include "game/Generation/RoomGenerator.h"
+#include "game/Managers/GameManager.h"
+#include "game/Misc/Utility.h"
+#include "game/Saving/GameData.h"
+#include "game/Skills/SkillSO.h"
+#include "game/UI/Timer.h"
+#include "game/UI/Transition.h"
+#include "game/Unlockables/StatSO.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/IntVariable.h"
+#include "game/Variables/Vector3Variable.h"
 #include "game/Tiles/TileDestroyable.h"
 
 namespace game {
@@ -18,6 +36,7 @@ QUELMIRE_STATIC_RESET(LevelManager) { LevelManager::ResetStatics(); }
 void LevelManager::ResetStatics() {
     statics = StaticState{};
     OnCompleteFloorStatic.Clear();
+    OnFloorGenerated.Clear();
 }
 
 Vector2Int LevelManager::GetGridPosition(Vector3 world) {
@@ -211,6 +230,279 @@ bool LevelManager::IsAreaEmpty(const Cell& center, int checkSize) {
             if (!c || !c->IsEmpty(true)) return false;
         }
     return center.IsEmpty(true);
+}
+
+// --- The run and floor loop ---
+
+void LevelManager::TypeTiles::Describe(engine::FieldVisitor& v) {
+    v.Field("tiles", tiles);
+    v.Field("variant", variant);
+}
+
+void LevelManager::TypeSettings::Describe(engine::FieldVisitor& v) {
+    v.Field("settings", settings);
+    v.Field("variant", variant);
+    v.Field("weight", weight);
+}
+
+void LevelManager::TypeSettingList::Describe(engine::FieldVisitor& v) { v.Field("list", list); }
+
+namespace {
+const char* CaveName(LevelManager::CaveVariants v) {
+    for (auto& [value, name] : engine::EnumNames<LevelManager::CaveVariants>::values)
+        if (value == v) return name;
+    return "?";
+}
+const char* LevelName(LevelManager::LevelVariants v) {
+    for (auto& [value, name] : engine::EnumNames<LevelManager::LevelVariants>::values)
+        if (value == v) return name;
+    return "?";
+}
+Transition* TheTransition() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->TransitionEffect() : nullptr;
+}
+}  // namespace
+
+bool LevelManager::Unlocked(const SkillSO* skill) { return skill && skill->IsUnlocked(); }
+
+int LevelManager::FirstFloor() const { return Unlocked(spelunkersShortcutSkill) ? spelunkersShortcutFloor : 1; }
+
+int LevelManager::CurrentFloor() const { return floorNumber ? floorNumber->Value() : 0; }
+
+void LevelManager::Start() { Init(); }
+
+void LevelManager::OnDisable() {
+    MusicInstance.stop(engine::StopMode::AllowFadeout);
+    MusicInstance.release();
+    MusicInstance = {};
+}
+
+// A broken configuration would stop the run on some floor far from here:
+// it is checked once, with one warning per gap, and each gap has a fallback.
+void LevelManager::CheckConfiguration() {
+    bool hasCave = false;
+    for (auto& t : typeTiles) hasCave = hasCave || (t.variant == CaveVariant && t.tiles);
+    if (!hasCave)
+        engine::Log::Warning("The cave " + std::string(CaveName(CaveVariant)) +
+                             " has no cave data; the first cave's data is used");
+    auto music = caveMusic.find(CaveVariant);
+    if (music == caveMusic.end() || music->second.empty())
+        engine::Log::Warning("The cave " + std::string(CaveName(CaveVariant)) + " has no music; the run plays none");
+    bool listsOk = !typeSettings.empty();
+    for (auto& l : typeSettings) listsOk = listsOk && !l.list.empty();
+    if (!listsOk)
+        engine::Log::Warning("A floor has no settings list; such floors use the last list that has entries");
+    // Special, tutorial, gem and ore rooms are built with the special rooms;
+    // until then those floors are ordinary floors.
+    engine::Log::Warning("No special rooms are configured; special, tutorial, gem and ore floors are ordinary floors");
+    warnedNoRooms = true;
+}
+
+void LevelManager::Init() {
+    GameManager::Ingame = true;
+    if (auto* gm = GameManager::Instance()) gm->ToggleCursor(false);
+    CheckConfiguration();
+    if (floorNumber) floorNumber->SetValue(Unlocked(spelunkersShortcutSkill) ? spelunkersShortcutFloor - 1 : 0);
+    specialRoomFloor1 = engine::Mathf::RoundToInt(Random::Range(specialRoom1Range.x, specialRoom1Range.y));
+    specialRoomFloor2 = engine::Mathf::RoundToInt(Random::Range(specialRoom2Range.x, specialRoom2Range.y));
+    CoinsCollected = 0;
+    ItemsCollected = {};
+    statics.VoidFarmerTarget = INT_MAX;
+    if (Unlocked(voidFarmerSkill)) {
+        float t = std::clamp(voidFarmerCurve.Evaluate(Random::value()), 0.0f, 1.0f);
+        statics.VoidFarmerTarget = engine::Mathf::RoundToInt(1 + static_cast<float>(MaxFloor - 2) * t);
+    }
+    AudioManager::SetGlobalParameter("cave_type", static_cast<float>(CaveVariant));
+    auto music = caveMusic.find(CaveVariant);
+    if (music != caveMusic.end() && !music->second.empty()) {
+        AudioEventSO* chosen = music->second[static_cast<size_t>(Random::Range(0, static_cast<int>(music->second.size())))];
+        if (chosen) {
+            MusicInstance = AudioManager::CreateInstance(chosen->eventReference);
+            MusicInstance.start();
+        }
+    }
+    // Enemy::GlobalEnemiesFrozen = false joins here with the creatures.
+    SpawnedOreRoom = false;
+    StartRoutine(StartingLevel(), "StartingLevel");
+}
+
+void LevelManager::StartLevel() { StartRoutine(StartingLevel(), "StartingLevel"); }
+
+void LevelManager::NextLevel() {
+    if (OnLevelReset) OnLevelReset->Raise();
+    StartRoutine(StartingLevel(), "StartingLevel");
+}
+
+engine::Routine LevelManager::StartingLevel() {
+    defaultN = 0;
+    int floor = CurrentFloor();
+    if (floor > 0 && totalFloorCount) totalFloorCount->SetValue(totalFloorCount->Value() + 1);
+    ++floor;
+    if (floorNumber) floorNumber->SetValue(floor);
+    AudioManager::SetGlobalParameter("floor_number", static_cast<float>(std::clamp(floor, 0, 20)));
+    // A running range destruction stops here; it joins with the destroyable tiles.
+    HasMined = false;
+    statics.HasForcedVoidRock = false;
+    if (hasPlayerTakenDamage) hasPlayerTakenDamage->SetValue(false);
+    specialRoom = floor == specialRoomFloor1 || floor == specialRoomFloor2 || floor == MaxFloor;
+    CaveData = nullptr;
+    for (auto& t : typeTiles)
+        if (t.variant == CaveVariant) {
+            CaveData = t.tiles;
+            break;
+        }
+    if (!CaveData && !typeTiles.empty()) CaveData = typeTiles.front().tiles;
+    if (roomGenerator) roomGenerator->caveData = CaveData;
+
+    // Without special rooms a special floor is an ordinary floor (the
+    // configuration check has said so once).
+    specialRoom = false;
+    size_t index = static_cast<size_t>(std::clamp(floor - 1, 0, MaxFloor - 1));
+    const TypeSettingList* list = nullptr;
+    for (size_t i = std::min(index, typeSettings.empty() ? 0 : typeSettings.size() - 1) + 1; i-- > 0 && !typeSettings.empty();) {
+        if (!typeSettings[i].list.empty()) {
+            list = &typeSettings[i];
+            break;
+        }
+    }
+    LevelSettings = nullptr;
+    LevelVariant = LevelVariants::Default;
+    if (list) {
+        LevelSettings = Utility<TypeSettings, GenerationSettingsScriptableObject*>::GetRandomWeightedObj(
+            list->list, [](const TypeSettings& t) { return t.weight; }, [](const TypeSettings& t) { return t.settings; });
+        for (auto& t : list->list)
+            if (t.settings == LevelSettings) {
+                LevelVariant = t.variant;
+                break;
+            }
+    }
+    if (roomGenerator) roomGenerator->settings = LevelSettings;
+    GenerateLevel();
+    engine::Log::Info("Floor " + std::to_string(floor) + ": " + (LevelSettings ? LevelSettings->name : std::string("default settings")) +
+                      " (" + LevelName(LevelVariant) + ") in " + CaveName(CaveVariant) + ", seed " + std::to_string(seed));
+    OnFloorGenerated.Invoke(floor, seed);
+    co_await engine::NextFrame{};
+
+    if (OnFinishGeneration) OnFinishGeneration->Raise();
+    Transition* transition = TheTransition();
+    if (floor == FirstFloor() && transition) transition->ResetSquare();
+    // The cave's floor-20 achievement joins here with the achievements.
+    CheckFurthestFloor();
+    if (transition) transition->PlayBlack(false, [this] { TriggerStartEvent(); }, false);
+    else TriggerStartEvent();
+}
+
+void LevelManager::GenerateLevel() {
+    exitOpen = false;
+    leverActive = false;
+    if (roomGenerator) roomGenerator->FullGenerate(specialRoom);
+    if (startPosition && entrance) startPosition->SetValue(TileToPositionWorld(*entrance));
+    if (endPosition && exit) endPosition->SetValue(TileToPositionWorld(*exit));
+    if (LevelVariant == LevelVariants::Default) SetupLevelDefault();
+    if (LevelVariant == LevelVariants::Lever) {
+        if (lever) {
+            engine::Vector3 p = TileToPositionWorld(*lever);
+            if (leverPosition) leverPosition->SetValue(p);
+            if (onUpdateTargetPosition) onUpdateTargetPosition->Raise(p);
+        } else {
+            // No lever to pull: the floor could never be left.
+            engine::Log::Warning("This lever floor has no lever; its exit opens at once");
+            ExitOpen();
+        }
+    }
+    // Maze, Horde and Special floors open their exit through their own rules;
+    // without those rules the exit opens at set-up.
+    if (LevelVariant != LevelVariants::Default && LevelVariant != LevelVariants::Lever) ExitOpen();
+}
+
+void LevelManager::SetupLevelDefault() {
+    // The total value of the destroyable tiles joins here with the tiles.
+    int sum = 0;
+    int lo = static_cast<int>(std::floor(defaultNMin * static_cast<float>(sum)));
+    int hi = static_cast<int>(std::floor(defaultNMax * static_cast<float>(sum))) + 1;
+    currentN = 0;
+    leverActive = false;
+    if (sum <= 0) {
+        // Nothing to mine means no lever: the exit opens at once.
+        defaultN = 0;
+        ExitOpen();
+        return;
+    }
+    defaultN = Random::Range(lo, hi);
+}
+
+void LevelManager::TriggerStartEvent() {
+    if (OnLevelStart) OnLevelStart->Raise();
+}
+
+void LevelManager::OnTileDestroyed(int tileValue, engine::Vector2Int /*cell*/) {
+    currentN += tileValue;
+    if (LevelVariant == LevelVariants::Default && !leverActive && currentN >= defaultN) {
+        // RoomGenerator::SpawnKey(cell) puts the lever here once floor building has it.
+        leverActive = true;
+    }
+    StopRoutine("DelayDestroyed");
+    StartRoutine(DelayDestroyed(), "DelayDestroyed");
+}
+
+engine::Routine LevelManager::DelayDestroyed() {
+    co_await engine::WaitSeconds{updateNavMeshDelay};
+    // RoomGenerator::UpdateNavMesh() rebuilds the mesh here once floor building has it.
+}
+
+void LevelManager::FoundExit() {
+    if (OnLevelEnd) OnLevelEnd->Raise();
+    StartNextLevel();
+}
+
+void LevelManager::ExitOpen() {
+    exitOpen = true;
+    if (onOpenExit) onOpenExit->Raise();
+    if (onUpdateTargetPosition && endPosition) onUpdateTargetPosition->Raise(endPosition->Value());
+}
+
+void LevelManager::StartNextLevel() {
+    if (timer) timer->AddTime();
+    if (OnCompleteFloor) OnCompleteFloor->Raise();
+    OnCompleteFloorStatic.Invoke();
+    if (Transition* t = TheTransition()) t->PlayBlack(true, [this] { NextLevel(); }, false);
+    else NextLevel();
+    if (Unlocked(financeFinderSkill) && runCoinCount && playerLuck)
+        runCoinCount->SetValue(runCoinCount->Value() +
+                               static_cast<int>(playerLuck->GetStatValue() * static_cast<float>(floorCoinBonus)));
+}
+
+void LevelManager::SkipRoom() {
+    if (OnCompleteFloor) OnCompleteFloor->Raise();
+    if (OnLevelEnd) OnLevelEnd->Raise();
+    StartNextLevel();
+}
+
+void LevelManager::RetryLevel() {
+    if (retrying) return;
+    retrying = true;
+    if (Transition* t = TheTransition()) t->PlayBlack(true, [this] { RestartLevel(); }, false);
+    else RestartLevel();
+}
+
+void LevelManager::RestartLevel() {
+    if (OnLevelReset) OnLevelReset->Raise();
+    StartRoutine(RestartingLevel(), "RestartingLevel");
+}
+
+engine::Routine LevelManager::RestartingLevel() {
+    co_await engine::NextFrame{};
+    if (OnFinishGeneration) OnFinishGeneration->Raise();
+    if (Transition* t = TheTransition()) t->PlayBlack(false, [this] { TriggerStartEvent(); }, false);
+    else TriggerStartEvent();
+    retrying = false;
+}
+
+void LevelManager::CheckFurthestFloor() {
+    if (!gameData) return;
+    auto it = gameData->furthestFloors.find(CaveVariant);
+    if (it != gameData->furthestFloors.end() && it->second < CurrentFloor()) it->second = CurrentFloor();
 }
 
 }  // namespace game

@@ -11,10 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Event.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/tween/AnimationCurve.h"
 #include "game/Generation/Cell.h"
 #include "game/Generation/CellGrid.h"
 #include "game/Generation/TileMap.h"
@@ -23,8 +26,19 @@ namespace game {
 
 class ITile;
 class TileDestroyable;
+class AudioEventSO;
+class BoolVariable;
+class GameData;
+class GameEvent;
 class GenerationSettingsScriptableObject;
 class CaveDataScriptableObject;
+class IntVariable;
+class RoomGenerator;
+class SkillSO;
+class StatSO;
+class Timer;
+class Vector3Event;
+class Vector3Variable;
 
 class LevelManager : public engine::Behaviour {
 public:
@@ -59,6 +73,7 @@ public:
         bool SpawnedOreRoom = false;
         int CoinsCollected = 0;
         std::map<std::string, int> ItemsCollected;
+        engine::EventInstance MusicInstance;
         // Nearest walkable point for a world position; the navigation module
         // installs it. Unset: the position itself.
         std::function<engine::Vector3(engine::Vector3)> samplePosition;
@@ -90,7 +105,101 @@ public:
     static bool& SpawnedOreRoom;
     static int& CoinsCollected;
     static std::map<std::string, int>& ItemsCollected;
+    static engine::EventInstance& MusicInstance;
     static inline engine::Event<> OnCompleteFloorStatic;
+
+    // --- The run and floor loop of the cave scene ---
+    struct TypeTiles {
+        CaveDataScriptableObject* tiles = nullptr;
+        CaveVariants variant = CaveVariants::Default;
+        void Describe(engine::FieldVisitor& v);
+    };
+    struct TypeSettings {
+        GenerationSettingsScriptableObject* settings = nullptr;
+        LevelVariants variant = LevelVariants::Default;
+        int32_t weight = 1;
+        void Describe(engine::FieldVisitor& v);
+    };
+    struct TypeSettingList {
+        std::vector<TypeSettings> list;
+        void Describe(engine::FieldVisitor& v);
+    };
+
+    static constexpr float fortunateCavernsChance = 0.033333335f;
+    static constexpr int spelunkersShortcutFloor = 10;
+    static constexpr int TileDestroyFrameLimit = 10;
+    float updateNavMeshDelay = 1;
+    int floorCoinBonus = 50;
+    engine::Vector2 specialRoom1Range{5, 9};
+    engine::Vector2 specialRoom2Range{15, 19};
+
+    // Configured by the cave scene.
+    RoomGenerator* roomGenerator = nullptr;
+    std::vector<TypeTiles> typeTiles;
+    std::vector<TypeSettingList> typeSettings;
+    Timer* timer = nullptr;
+    std::map<CaveVariants, std::vector<AudioEventSO*>> caveMusic;
+    BoolVariable* doneTutorialRoom = nullptr;
+    float defaultNMin = 0.5f, defaultNMax = 0.75f;
+    GameData* gameData = nullptr;
+    GameEvent* OnFinishGeneration = nullptr;
+    GameEvent* OnLevelEnd = nullptr;
+    GameEvent* OnLevelReset = nullptr;
+    GameEvent* OnCompleteFloor = nullptr;
+    GameEvent* OnLevelStart = nullptr;
+    // Raised when a floor must open its exit at set-up (it has no way to earn it).
+    GameEvent* onOpenExit = nullptr;
+    Vector3Variable* startPosition = nullptr;
+    Vector3Variable* endPosition = nullptr;
+    Vector3Variable* leverPosition = nullptr;
+    IntVariable* floorNumber = nullptr;
+    Vector3Event* onUpdateTargetPosition = nullptr;
+    IntVariable* runCoinCount = nullptr;
+    IntVariable* totalFloorCount = nullptr;
+    BoolVariable* autoPickup = nullptr;
+    Vector3Variable* playerPosition = nullptr;
+    BoolVariable* hasPlayerTakenDamage = nullptr;
+    SkillSO* voidFarmerSkill = nullptr;
+    engine::AnimationCurve voidFarmerCurve;
+    SkillSO* financeFinderSkill = nullptr;
+    StatSO* playerLuck = nullptr;
+    SkillSO* fortunateCavernsSkill = nullptr;
+    SkillSO* spelunkersShortcutSkill = nullptr;
+    CaveVariants overrideCaveVariant = CaveVariants::Default;
+
+    void Init();
+    void StartLevel();
+    void NextLevel();
+    void GenerateLevel();
+    void SetupLevelDefault();
+    void SetupLevelLever() {}
+    void TriggerStartEvent();
+    // A destroyed tile's value on its cell (the tile-destroyed channel's answer).
+    void OnTileDestroyed(int tileValue, engine::Vector2Int cell);
+    void FoundExit();
+    void ExitOpen();
+    void StartNextLevel();
+    void SkipRoom();
+    void RetryLevel();
+    void RestartLevel();
+    void CheckFurthestFloor();
+    void OverrideCaveVariant() { CaveVariant = overrideCaveVariant; }
+
+    int CurrentFloor() const;
+    int DefaultN() const { return defaultN; }
+    int CurrentN() const { return currentN; }
+    bool LeverActive() const { return leverActive; }
+    bool IsExitOpen() const { return exitOpen; }
+    bool IsRetrying() const { return retrying; }
+    int SpecialRoomFloor1() const { return specialRoomFloor1; }
+    int SpecialRoomFloor2() const { return specialRoomFloor2; }
+    // The first floor of a run: 10 with the spelunkers' shortcut, else 1.
+    int FirstFloor() const;
+    // Raised with each floor's number and seed once it is generated (tests, scripts).
+    static inline engine::Event<int, int> OnFloorGenerated;
+
+    void Start() override;
+    void OnDisable() override;
 
     static int GetVoidFarmerTarget() { return statics.VoidFarmerTarget; }
     static void SetVoidFarmerTarget(int v) { statics.VoidFarmerTarget = v; }
@@ -130,6 +239,20 @@ public:
     static bool IsAreaEmpty(const Cell& center, int checkSize);
 
 private:
+    engine::Routine StartingLevel();
+    engine::Routine RestartingLevel();
+    engine::Routine DelayDestroyed();
+    void CheckConfiguration();
+    static bool Unlocked(const SkillSO* skill);
+
+    bool specialRoom = false;
+    int specialRoomFloor1 = 0, specialRoomFloor2 = 0;
+    int currentN = 0, defaultN = 0;
+    bool leverActive = false;
+    bool exitOpen = false;
+    bool retrying = false;
+    bool warnedNoRooms = false;
+
     static Cell* DrawRandomCell();
     static engine::Vector3 SampleNavPosition(engine::Vector3 p);
 };
@@ -157,6 +280,7 @@ inline bool& LevelManager::HasMined = LevelManager::statics.HasMined;
 inline bool& LevelManager::SpawnedOreRoom = LevelManager::statics.SpawnedOreRoom;
 inline int& LevelManager::CoinsCollected = LevelManager::statics.CoinsCollected;
 inline std::map<std::string, int>& LevelManager::ItemsCollected = LevelManager::statics.ItemsCollected;
+inline engine::EventInstance& LevelManager::MusicInstance = LevelManager::statics.MusicInstance;
 
 }  // namespace game
 

@@ -27,6 +27,10 @@ function(quelmire_app_test name args rc)
   add_test(NAME app.${name}
     COMMAND ${CMAKE_COMMAND} "-DEXE=$<TARGET_FILE:quelmire>" "-DARGS=${args}" "-DEXPECT_RC=${rc}"
             "-DEXPECT_TEXT=${ARGN}" "-DEXPECT_ABSENT=${QUELMIRE_APP_TEST_ABSENT}" -P ${_app_check})
+  # The game saves on scene loads: each run gets its own fresh data folder.
+  set(_data ${CMAKE_BINARY_DIR}/test-output/app-data/${name})
+  file(REMOVE_RECURSE ${_data})
+  set_property(TEST app.${name} APPEND PROPERTY ENVIRONMENT "QUELMIRE_DATA_DIR=${_data}")
 endfunction()
 # Rows "name|args|rc|text[|text...]" through quelmire_app_test.
 function(quelmire_app_tests)

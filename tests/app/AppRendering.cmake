@@ -17,4 +17,4 @@ quelmire_app_test(screenshot_into_missing_folder "--headless --frames 1 --screen
   "--screenshot ${_shots}/missing/frame.png: the folder '${_shots}/missing' does not exist")
 unset(QUELMIRE_APP_TEST_ABSENT)
 # Without a display configured, the game must say so and run headless.
-set_tests_properties(app.no_display_runs_headless PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;SDL_VIDEODRIVER=")
+set_property(TEST app.no_display_runs_headless APPEND PROPERTY ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=;SDL_VIDEODRIVER=")

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "game/Scenes/GameScenes.h"
-#include "support/TestWorld.h"
+#include "FlowFixture.h"
 
 namespace {
 
-class BootTest : public testing_support::TestWorld {};
+class BootTest : public flow_test::FlowFixture {};
 
-TEST_F(BootTest, BootSceneIsFirstInBuildOrderAndLoads) {
-    game::RegisterGameScenes();
-    EXPECT_EQ(world().BuildIndexOf(game::BootSceneName), 0);
+TEST_F(BootTest, ScenesAreBuiltInTheirOrderAndBootGoesOnToTheTitle) {
+    const char* order[] = {game::BootSceneName,  game::TitleSceneName, game::IntroVoidSceneName, game::IntroOfficeSceneName,
+                           game::CampSceneName,  game::CaveSceneName,  game::EndingSceneName};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(world().BuildIndexOf(order[i]), i) << order[i];
     world().LoadSceneNow(game::BootSceneName);
-    Step(3);
-    EXPECT_EQ(world().GetActiveScene().name, game::BootSceneName);
+    ASSERT_TRUE(StepUntilScene(game::TitleSceneName, 5));
     EXPECT_EQ(log().Count(engine::LogLevel::Error), 0u) << log().Dump();
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The cave scene's configuration of the run: cave data per cave, one
+// weighted settings list per floor, the lever threshold, the music and the
+// countdown's times. Content, so a test can swap the floors.
+#include <map>
+#include <vector>
+
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/FieldVisitor.h"
+#include "game/Managers/LevelManager.h"
+
+namespace game {
+
+class AudioEventSO;
+
+class FloorLoopSettings : public engine::DataAsset {
+    QUELMIRE_ASSET(FloorLoopSettings)
+public:
+    std::vector<LevelManager::TypeTiles> typeTiles;
+    std::vector<LevelManager::TypeSettingList> typeSettings;
+    std::map<LevelManager::CaveVariants, std::vector<AudioEventSO*>> caveMusic;
+    float defaultNMin = 0.5f;
+    float defaultNMax = 0.75f;
+    int maxTime = 120;
+    int newFloorTime = 30;
+    int lowTimeThreshold = 10;
+
+    void Describe(engine::FieldVisitor& v) override {
+        v.Field("typeTiles", typeTiles);
+        v.Field("typeSettings", typeSettings);
+        v.Field("caveMusic", caveMusic);
+        v.Field("defaultNMin", defaultNMin);
+        v.Field("defaultNMax", defaultNMax);
+        v.Field("maxTime", maxTime);
+        v.Field("newFloorTime", newFloorTime);
+        v.Field("lowTimeThreshold", lowTimeThreshold);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+class BootScene {
+public:
+    static void Build();
+};
+
+}  // namespace game

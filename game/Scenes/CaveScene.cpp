@@ -1,0 +1,155 @@
+#include "game/Scenes/CaveScene.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/Achievements/AchievementDatabase.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/GameEventListener.h"
+#include "game/Events/Vector3Event.h"
+#include "game/Generation/RoomGenerator.h"
+#include "game/Input/InputTrigger.h"
+#include "game/Managers/FloorLoopSettings.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Saving/GameData.h"
+#include "game/Skills/SkillSO.h"
+#include "game/Templates/PersistentManagersTemplate.h"
+#include "game/UI/ButtonResponse.h"
+#include "game/UI/Popup.h"
+#include "game/UI/ReturnToCampCaller.h"
+#include "game/UI/Timer.h"
+#include "game/UI/UIFactory.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/IntVariable.h"
+#include "game/Variables/Vector3Variable.h"
+
+namespace game {
+
+namespace {
+template <class T>
+T* Asset(const char* name) {
+    return engine::AssetRegistry::Get().Find<T>(name);
+}
+
+// One channel listener per response, as the scene's wiring.
+void Listen(engine::Transform* parent, const char* channel, std::function<void()> response) {
+    auto* listener = engine::GameObject::Create(std::string("On ") + channel, parent)->AddComponent<GameEventListener>();
+    listener->Event = Asset<GameEvent>(channel);
+    listener->Response = std::move(response);
+}
+}  // namespace
+
+void CaveScene::Build() {
+    engine::Instantiate(PersistentManagersTemplate::Get());
+    GameData* gameData = Asset<GameData>("GameData");
+    FloorLoopSettings* loop = Asset<FloorLoopSettings>("FloorLoop");
+
+    // The countdown.
+    engine::Canvas* hud = UIFactory::ScreenCanvas("HUD", 50);
+    auto* timerRoot = UIFactory::Element("Timer", hud->transform(), {0, 470}, {400, 110});
+    auto* timer = timerRoot->AddComponent<Timer>();
+    timer->timerCanvas = UIFactory::Group(timerRoot);
+    timer->timerText = UIFactory::Label("Time", timerRoot->transform(), {0, 0}, {400, 110}, "", 72);
+    timer->hasPlayerTakenDamage = Asset<BoolVariable>("HasPlayerTakenDamage");
+    timer->deathCount = Asset<IntVariable>("TotalDeathCount");
+    timer->tickingSound = Asset<AudioEventSO>("TimerTicking");
+    if (loop) {
+        timer->maxTime = loop->maxTime;
+        timer->newFloorTime = loop->newFloorTime;
+        timer->lowTimeThreshold = loop->lowTimeThreshold;
+    }
+
+    // The run and floor loop.
+    auto* levelGo = engine::GameObject::Create("LevelManager");
+    auto* generator = levelGo->AddComponent<RoomGenerator>();
+    generator->randomSeed = true;
+    auto* level = levelGo->AddComponent<LevelManager>();
+    level->roomGenerator = generator;
+    level->timer = timer;
+    level->gameData = gameData;
+    if (loop) {
+        level->typeTiles = loop->typeTiles;
+        level->typeSettings = loop->typeSettings;
+        level->caveMusic = loop->caveMusic;
+        level->defaultNMin = loop->defaultNMin;
+        level->defaultNMax = loop->defaultNMax;
+    }
+    level->doneTutorialRoom = Asset<BoolVariable>("DoneTutorialRoom");
+    level->OnFinishGeneration = Asset<GameEvent>("OnFinishGeneration");
+    level->OnLevelEnd = Asset<GameEvent>("OnLevelEnd");
+    level->OnLevelReset = Asset<GameEvent>("OnLevelReset");
+    level->OnCompleteFloor = Asset<GameEvent>("OnCompleteFloor");
+    level->OnLevelStart = Asset<GameEvent>("OnLevelStart");
+    level->onOpenExit = Asset<GameEvent>("OnOpenExit");
+    level->startPosition = Asset<Vector3Variable>("StartPosition");
+    level->endPosition = Asset<Vector3Variable>("EndPosition");
+    level->leverPosition = Asset<Vector3Variable>("LeverPosition");
+    level->playerPosition = Asset<Vector3Variable>("PlayerPosition");
+    level->floorNumber = Asset<IntVariable>("FloorNumber");
+    level->onUpdateTargetPosition = Asset<Vector3Event>("OnUpdateTargetPosition");
+    level->runCoinCount = Asset<IntVariable>("RunCoinCount");
+    level->totalFloorCount = Asset<IntVariable>("TotalFloorCount");
+    level->autoPickup = Asset<BoolVariable>("AutoPickup");
+    level->hasPlayerTakenDamage = Asset<BoolVariable>("HasPlayerTakenDamage");
+    level->voidFarmerSkill = Asset<SkillSO>("Skill voidFarmer");
+    level->financeFinderSkill = Asset<SkillSO>("Skill financeFinder");
+    level->fortunateCavernsSkill = Asset<SkillSO>("Skill fortunateCaverns");
+    level->spelunkersShortcutSkill = Asset<SkillSO>("Skill spelunkersShortcut");
+
+    // Who answers the floor's channels.
+    engine::Handle<LevelManager> lm(level);
+    engine::Handle<Timer> tm(timer);
+    engine::Transform* wiring = engine::GameObject::Create("Wiring")->transform();
+    Listen(wiring, "OnFinishGeneration", [] {
+        // Player placement, EnemySpawner::SetupEnemies and the exit, lever and
+        // void-entrance Setup calls are answered here as those parts land.
+    });
+    Listen(wiring, "OnLevelStart", [tm] { if (tm) tm->StartLevel(); });
+    Listen(wiring, "OnLevelEnd", [tm] { if (tm) tm->CompleteLevel(); });
+    Listen(wiring, "OnExitFound", [lm] { if (lm) lm->FoundExit(); });
+    // The lever opens the exit (TileExit::FoundLever joins here with the tiles).
+    Listen(wiring, "OnLeverFound", [lm] { if (lm) lm->ExitOpen(); });
+    Listen(wiring, "OnRetryFloor", [lm] { if (lm) lm->RetryLevel(); });
+    Listen(wiring, "OnPlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });
+    Listen(wiring, "OnFrozenGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGameIce(); });
+    Listen(wiring, "OnVoidEntranceOpened", [] { if (auto* gm = GameManager::Instance()) gm->TriggerEnding(); });
+
+    // The pause menu: back to the run, or leave it.
+    engine::Canvas* pauseCanvas = UIFactory::ScreenCanvas("PauseMenu", 60);
+    auto* pause = pauseCanvas->gameObject()->AddComponent<Popup>();
+    UIFactory::Group(pauseCanvas->gameObject(), 0);
+    pause->freezeTimeScale = true;
+    pause->disableInputsWhenOpen = true;
+    pause->toggleCursor = true;
+    pause->closeOnRetoggle = true;
+    auto* panel = UIFactory::Image("Panel", pauseCanvas->transform(), {0, 0}, {800, 560}, {1, 1, 1, 1}, "Panel");
+    pause->panelTransform = panel->transform();
+    UIFactory::Label("Paused", panel->transform(), {0, 180}, {700, 120}, "Paused", 72);
+    engine::Button* resume = UIFactory::Button("Return", panel->transform(), {0, 20}, "Return");
+    engine::Button* leave = UIFactory::Button("Quit", panel->transform(), {0, -140}, "Back to camp");
+    pause->firstSelected = resume->gameObject();
+    engine::Handle<Popup> p(pause);
+    ButtonResponse::On(resume, [p] { if (p) p->Hide(); });
+    auto* returner = leave->gameObject()->AddComponent<ReturnToCampCaller>();
+    ButtonResponse::On(leave, [p, returner] {
+        if (p) p->Hide();
+        returner->Trigger();
+    });
+    // The settings input opens and closes it; the close input closes it.
+    auto* open = pauseCanvas->gameObject()->AddComponent<InputTrigger>();
+    open->inputActive = Asset<BoolVariable>("SettingsInput");
+    open->onActive = [p] {
+        if (!p || !GameManager::Ingame) return;
+        if (p->IsDisplaying()) p->Hide();
+        else p->Display();
+    };
+    auto* close = pauseCanvas->gameObject()->AddComponent<InputTrigger>();
+    close->inputActive = Asset<BoolVariable>("UICloseInput");
+    close->onActive = [p] { if (p && p->IsDisplaying()) p->Hide(); };
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+class EndingScene {
+public:
+    static void Build();
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/Scenes/IntroVoidScene.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/Cutscenes/CutsceneStartVoid.h"
+#include "game/UI/ButtonResponse.h"
+#include "game/UI/SelectOnStart.h"
+#include "game/UI/UIFactory.h"
+
+namespace game {
+
+void IntroVoidScene::Build() {
+    engine::Canvas* canvas = UIFactory::ScreenCanvas("IntroVoidCanvas", 10);
+    UIFactory::FullImage("Backdrop", canvas->transform(), {0.02f, 0.02f, 0.04f, 1});
+    UIFactory::Label("Caption", canvas->transform(), {0, 0}, {1400, 160}, "The void", 80);
+    engine::Button* skip = UIFactory::Button("Skip", canvas->transform(), {720, -440}, "Skip", {300, 90});
+    canvas->gameObject()->AddComponent<SelectOnStart>()->target = skip->gameObject();
+    auto* cutscene = engine::GameObject::Create("Cutscene")->AddComponent<CutsceneStartVoid>();
+    engine::Handle<CutsceneStartVoid> c(cutscene);
+    ButtonResponse::On(skip, [c] { if (c) c->Skip(); });
+}
+
+}  // namespace game

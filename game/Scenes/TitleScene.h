@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+class TitleScene {
+public:
+    static void Build();
+};
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#include "game/Templates/PersistentManagersTemplate.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/input/InputAction.h"
+#include "engine/scene/DeferAwakeScope.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Debug/DebugConsole.h"
+#include "game/Input/HapticManager.h"
+#include "game/Input/InputManager.h"
+#include "game/Input/UIInputModule.h"
+#include "game/Loot/Coin.h"
+#include "game/Managers/DataManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LootManager.h"
+#include "game/Saving/CloudSaveManager.h"
+#include "game/Saving/GameData.h"
+#include "game/Scenes/GameScenes.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/UI/Transition.h"
+#include "game/UI/UIFactory.h"
+
+namespace game {
+
+namespace {
+const engine::Color kBlack{0, 0, 0, 1};
+
+// Four bars that the transition lays out around its window.
+engine::GameObject* Surround(const std::string& name, engine::Transform* parent) {
+    auto* go = UIFactory::Stretched(name, parent);
+    for (const char* bar : {"Bottom", "Top", "Left", "Right"}) {
+        auto* img = UIFactory::Image(bar, go->transform(), {0, 0}, {0, 0}, kBlack);
+        img->raycastTarget = false;
+    }
+    return go;
+}
+
+Transition* BuildTransition(engine::Transform* parent) {
+    engine::Canvas* canvas = UIFactory::ScreenCanvas("Transition", 1000, parent);
+    auto* go = canvas->gameObject();
+    auto* t = go->AddComponent<Transition>();
+    t->canvas = canvas;
+    t->canvasGroup = UIFactory::Group(go);
+    // Windows first, their surrounds over them, the black fade on top.
+    auto* square = UIFactory::Element("SquareMask", go->transform(), {0, 0}, {1080, 1080});
+    t->squareMask = square;
+    auto* circle = UIFactory::Image("TextCircleMask", go->transform(), {0, 0}, {540, 540}, kBlack, "CircleHole");
+    circle->raycastTarget = false;
+    t->textCircleMask = circle;
+    t->squareBlack = Surround("SquareBlack", go->transform());
+    t->textBackground = Surround("TextBackground", go->transform());
+    t->loadingText = UIFactory::Label("LoadingText", go->transform(), {0, -420}, {1200, 100}, "Loading...", 56);
+    t->gameOver = UIFactory::Label("GameOver", go->transform(), {0, 360}, {1400, 160}, "GAME OVER", 120)->gameObject();
+    t->gameOverIce = UIFactory::FullImage("GameOverIce", go->transform(), {0.7f, 0.88f, 1, 0});
+    t->gameOverIce->raycastTarget = false;
+    t->gameOverIce->gameObject()->SetActive(false);
+    t->blackBackground = UIFactory::FullImage("BlackBackground", go->transform(), {0, 0, 0, 0});
+    return t;
+}
+}  // namespace
+
+void PersistentManagersTemplate::Build(engine::GameObject& root) {
+    engine::DeferAwakeScope defer;
+    auto& reg = engine::AssetRegistry::Get();
+    GameData* gameData = reg.Find<GameData>("GameData");
+
+    auto* cloud = root.AddComponent<CloudSaveManager>();
+    (void)cloud;
+    auto* data = root.AddComponent<DataManager>();
+    data->gameData = gameData;
+    data->cloudSaveScene = BootSceneName;
+
+    auto* gm = root.AddComponent<GameManager>();
+    gm->gameData = gameData;
+    gm->hapticManager = root.AddComponent<HapticManager>();
+    gm->gameScene = CaveSceneName;
+    gm->mainScene = CampSceneName;
+    gm->introScene = IntroVoidSceneName;
+    gm->endingScene = EndingSceneName;
+    gm->gameOverSound = reg.Find<AudioEventSO>("GameOver");
+    gm->SetTransition(BuildTransition(root.transform()));
+
+    AudioManager::CreateDefault(&root);
+    InputManager* input = InputManager::CreateDefault(&root);
+
+    auto* settings = root.AddComponent<SettingsManager>();
+    if (gameData) {
+        settings->playerSettings = gameData->playerSettings;
+        settings->defaultSettings = gameData->defaultSettings;
+    }
+    auto* loot = root.AddComponent<LootManager>();
+    loot->gameData = gameData;
+    loot->coinObject = reg.Find<Coin>("Coin");
+
+    root.AddComponent<DebugConsole>();
+    root.AddComponent<engine::EventSystem>();
+    auto* module = root.AddComponent<UIInputModule>();
+    module->actions = input ? input->uiNavigate : reg.Find<engine::InputActionAsset>("UINavigation");
+}
+
+const engine::Template& PersistentManagersTemplate::Get() {
+    static const engine::Template t{"PersistentManagers", [](engine::GameObject& root) { Build(root); }};
+    return t;
+}
+
+}  // namespace game
