@@ -114,7 +114,7 @@ void CaveScene::Build() {
     // The lever opens the exit (TileExit::FoundLever joins here with the tiles).
     Listen(wiring, "OnLeverFound", [lm] { if (lm) lm->ExitOpen(); });
     Listen(wiring, "OnRetryFloor", [lm] { if (lm) lm->RetryLevel(); });
-    Listen(wiring, "OnPlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });
+    Listen(wiring, "PlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });
     Listen(wiring, "OnFrozenGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGameIce(); });
     Listen(wiring, "OnVoidEntranceOpened", [] { if (auto* gm = GameManager::Instance()) gm->TriggerEnding(); });
 
