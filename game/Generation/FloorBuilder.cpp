@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/Achievements/AchievementDatabase.h"
+#include "game/Enemy/Bugs.h"
 #include "game/Generation/CaveDataScriptableObject.h"
 #include "game/Generation/CellSync.h"
 #include "game/Generation/GenerationSettingsScriptableObject.h"
@@ -251,11 +252,14 @@ void FloorBuilder::SetTiles(RoomGenerator& generator) {
                         const float v = engine::Random::value();
                         if (cave && v <= settings.bugSpawnChance && !cave->bugs.empty()) {
                             const int pick = engine::Random::Range(0, static_cast<int>(cave->bugs.size()));
-                            if (spawnBug)
-                                if (engine::Behaviour* bug = spawnBug(*wall->gameObject(), world + d, d * -1.0f,
-                                                                      cave->bugs[static_cast<size_t>(pick)],
-                                                                      d.x == 0 && d.z != 0))
+                            if (bugPrefab) {
+                                engine::GameObject* go = engine::World::Get().Instantiate(
+                                    *bugPrefab, world + d, Quaternion::LookRotation(d * -1.0f), wall->transform());
+                                if (auto* bug = go ? go->GetComponent<Bugs>() : nullptr) {
+                                    bug->Init(cave->bugs[static_cast<size_t>(pick)], d.x == 0 && d.z != 0);
                                     bugs.emplace_back(bug);
+                                }
+                            }
                         }
                     }
                 }

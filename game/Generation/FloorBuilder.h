@@ -74,10 +74,6 @@ public:
     PotionSO* rarityPotion = nullptr;
     TileScriptableObject* runeRockTile = nullptr;
     ItemScriptableObject* runeRock = nullptr;
-    // Creates one wall bug (the creatures install it); unset: no bug.
-    std::function<engine::Behaviour*(engine::GameObject& wall, engine::Vector3 position, engine::Vector3 look,
-                                     BugAttributesScriptableObject* data, bool faceForward)>
-        spawnBug;
     // Set up each tile handed out (skills, channels, text popups); the
     // scene builder installs it.
     std::function<void(TileDestroyable&)> configureTile;

@@ -26,6 +26,7 @@
 #include "game/Saving/GameData.h"
 #include "game/Skills/SkillSO.h"
 #include "game/Templates/CaveTemplates.h"
+#include "game/Templates/CreatureTemplates.h"
 #include "game/Templates/TemplateRegistry.h"
 #include "game/Tiles/Torch.h"
 #include "game/Unlockables/PotionSO.h"
@@ -90,6 +91,7 @@ RoomGenerator* RoomGenerator::AddToCaveScene(engine::GameObject& go) {
     builder->entrancePrefab = TemplateRegistry::Find(CaveTemplates::Entrance);
     builder->exitPrefab = TemplateRegistry::Find(CaveTemplates::Exit);
     builder->leverPrefab = TemplateRegistry::Find(CaveTemplates::Lever);
+    builder->bugPrefab = &CreatureTemplates::Bug();
 
     auto& registry = engine::AssetRegistry::Get();
     builder->runeRockTile = registry.Find<TileScriptableObject>("Tile RuneRock");

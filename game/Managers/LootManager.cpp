@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "game/Loot/Coin.h"
 #include "game/Loot/LootObject.h"
+#include "game/Templates/CaveTemplates.h"
+#include "game/Templates/TemplateRegistry.h"
 #include "game/Variables/BoolVariable.h"
 #include "game/Saving/GameData.h"
 #include "game/Unlockables/UnlockableSO.h"
@@ -199,6 +201,10 @@ void LootManager::Awake() {
     registry.lootScriptableObjects.clear();
     registry.staticManualReset = &manualReset;
     LoadAllItems();
+    if (!itemObject) {
+        CaveTemplates::Register();
+        itemObject = TemplateRegistry::Find(CaveTemplates::Drop);
+    }
 }
 
 void LootManager::OnEnable() {

@@ -1,5 +1,6 @@
 #include "game/Templates/CaveTemplates.h"
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Animator.h"
@@ -10,7 +11,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/IntEvent.h"
+#include "game/Events/TileDestroyGameEvent.h"
+#include "game/Generation/TileScriptableObject.h"
 #include "game/Generation/WallSetter.h"
+#include "game/Loot/ItemScriptableObject.h"
+#include "game/Loot/LootTableScriptableObject.h"
+#include "game/Skills/SkillSO.h"
+#include "game/Unlockables/StatSO.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/FloatVariable.h"
+#include "game/Variables/IntVariable.h"
+#include "game/Variables/Vector3Variable.h"
 #include "game/Loot/LootObject.h"
 #include "game/Misc/WallRenderers.h"
 #include "game/Templates/TemplateRegistry.h"
@@ -53,6 +67,11 @@ engine::ParticleSystem* Burst(engine::GameObject& parent, const char* name, int 
     ps->shapeRadius = 0.3f;
     ps->sortingOrder = 20;
     return ps;
+}
+
+template <class T>
+T* Asset(const char* name) {
+    return engine::AssetRegistry::Get().Find<T>(name);
 }
 
 std::shared_ptr<engine::Material> Tinted(engine::Color c) {
@@ -112,6 +131,35 @@ void CaveTemplates::BuildTile(engine::GameObject& root) {
     tile->particleShockwave = Burst(*fx, "Shockwave", 1);
     tile->particleSmoke = Burst(*fx, "Smoke", 6);
     if (const engine::Template* popup = TemplateRegistry::Find(TextPopup)) tile->textPopupPrefab = popup;
+    tile->chainSound = Asset<AudioEventSO>("TileChain");
+    tile->critSound = Asset<AudioEventSO>("TileCrit");
+    tile->beginnersLuckSound = Asset<AudioEventSO>("TileCrit");
+    tile->gamblerSound = Asset<AudioEventSO>("TileCrit");
+    tile->tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnTileDestroyed");
+    tile->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+    tile->gamblerTriggeredEvent = Asset<GameEvent>("OnGamblerTriggered");
+    tile->beginnersLuckTriggeredEvent = Asset<GameEvent>("OnBeginnersLuckTriggered");
+    tile->onNuclearStrike = Asset<GameEvent>("OnNuclearStrike");
+    tile->gamblerSkill1 = Asset<SkillSO>("Skill gambler1");
+    tile->gamblerSkill2 = Asset<SkillSO>("Skill gambler2");
+    tile->gamblerSkill3 = Asset<SkillSO>("Skill gambler3");
+    tile->voidGemItem = Asset<ItemScriptableObject>("Item VoidGem");
+    tile->moolahMinerSkill = Asset<SkillSO>("Skill moolahMiner");
+    tile->moolahMinerCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    tile->resourcefulOresSkill = Asset<SkillSO>("Skill resourcefulOres");
+    tile->powerupsLootTable = Asset<LootTableScriptableObject>("LootTable Powerups");
+    tile->chainReactionSkill1 = Asset<SkillSO>("Skill chainReaction1");
+    tile->chainReactionSkill2 = Asset<SkillSO>("Skill chainReaction2");
+    tile->chainReactionSkill3 = Asset<SkillSO>("Skill chainReaction3");
+    tile->beginnersLuckSkill = Asset<SkillSO>("Skill beginnersLuck");
+    tile->miningManiacSkill = Asset<SkillSO>("Skill miningManiac");
+    tile->miningManiacBonus = Asset<FloatVariable>("MiningManiacBonus");
+    tile->playerLuck = Asset<StatSO>("LuckStat");
+    tile->coinstone = Asset<TileScriptableObject>("Tile Coinstone");
+    tile->explosiveStrikeSkill = Asset<SkillSO>("Skill explosiveStrike");
+    tile->nuclearStrikeSkill = Asset<SkillSO>("Skill nuclearStrike");
+    tile->luckyCrit = Asset<SkillSO>("Skill luckyCrit");
+    tile->isAdrenalineRush = Asset<BoolVariable>("IsAdrenalineRush");
 }
 
 void CaveTemplates::BuildChest(engine::GameObject& root) {
@@ -194,8 +242,16 @@ void CaveTemplates::BuildDrop(engine::GameObject& root) {
     drop->shadow = shade;
     drop->imageTransform = image->transform();
     drop->collisions = engine::LayerMask::GetMask({"Walls"}).value;
+    // Lands within a few tenths of a second of its burst.
+    drop->gravity = 20;
     drop->spawnCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
     drop->bobCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    drop->playerPosition = Asset<Vector3Variable>("PlayerPosition");
+    drop->maxPlayerHealth = Asset<StatSO>("MaxHealthStat");
+    drop->playerHealth = Asset<IntVariable>("PlayerHealth");
+    drop->voidAddictSkill = Asset<SkillSO>("Skill voidAddict");
+    drop->voidGem = Asset<ItemScriptableObject>("Item VoidGem");
+    drop->autoPickup = Asset<BoolVariable>("AutoPickupItems");
 }
 
 void CaveTemplates::BuildTextPopup(engine::GameObject& root) {

@@ -7,6 +7,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/scene/World.h"
 #include "game/Audio/AudioEventSO.h"
+#include "game/Enemy/Explosion.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/IntEvent.h"
 #include "game/Events/TileDestroyGameEvent.h"
@@ -150,16 +151,15 @@ void TileDestroyable::OnInteract(Cell* cell, float damage) {
         if (explosiveStrikeParticles)
             if (auto* fx = engine::World::Get().Instantiate(*explosiveStrikeParticles, at))
                 if (auto* ps = fx->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
-        if (statics.hooks.explode)
-            statics.hooks.explode(at, explosiveStrikeSize, damage * explosiveStrikeDamage, false, false);
+        Explosion::Explode(at, static_cast<int>(explosiveStrikeSize), damage * explosiveStrikeDamage, false, false);
     }
     if (Unlocked(nuclearStrikeSkill) && engine::Random::value() <= nuclearStrikeChance) {
         SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, boom2String), nuclearStrikeColor, 1.5f);
         if (nuclearStrikeParticles)
             if (auto* fx = engine::World::Get().Instantiate(*nuclearStrikeParticles, at))
                 if (auto* ps = fx->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
-        if (statics.hooks.explode)
-            statics.hooks.explode(at, nuclearexplosiveStrikeSize, damage * nuclearexplosiveStrikeDamage, false, true);
+        Explosion::Explode(at, static_cast<int>(nuclearexplosiveStrikeSize), damage * nuclearexplosiveStrikeDamage, false,
+                           true);
         if (onNuclearStrike) onNuclearStrike->Raise();
     }
     // The strike's explosion may already have broken this tile.

@@ -64,12 +64,10 @@ public:
     static constexpr float luckyCritMultiplier = 2;
     static constexpr int CHAIN_REACTION_MAX = 10;
 
-    // What the tile needs from the player, creatures, power rocks, health
-    // bars and achievements. Those parts install them; unset ones are skipped.
+    // What the tile needs from the player, power rocks, health bars and
+    // achievements. Those parts install them; unset ones are skipped.
     struct Hooks {
         std::function<float(PlayerInteract*)> playerDamage;
-        std::function<void(engine::Vector3 origin, float radius, float damage, bool damagePlayer, bool bigExplosion)>
-            explode;
         std::function<void(PowerRocks*, engine::Vector3, PowerRocksGameEvent*)> triggerPowerRock;
         std::function<void(ManualAchievementTrigger*)> fireAchievement;
         std::function<void(Healthbar*, int maxHitPoints)> healthbarSetup;

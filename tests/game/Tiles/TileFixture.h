@@ -1,5 +1,6 @@
 #pragma once
 // A small cave grid with minable tiles placed by hand, for the tile tests.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,12 +8,22 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/Events/TileDestroyGameEvent.h"
 #include "game/Events/TileDestroyGameEventListener.h"
 #include "game/Generation/TileScriptableObject.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "game/Tiles/TileDestroyedData.h"
+#include "game/Loot/Coin.h"
+#include "game/Loot/ItemScriptableObject.h"
+#include "game/Loot/LootObject.h"
+#include "game/Loot/LootTableScriptableObject.h"
+#include "game/Managers/LootManager.h"
+#include "game/Skills/SkillSO.h"
+#include "game/Skills/SkillsDatabase.h"
+#include "game/Templates/CaveTemplates.h"
+#include "game/Templates/TemplateRegistry.h"
 #include "support/TestWorld.h"
 
 namespace tile_test {
@@ -21,10 +32,50 @@ using game::Cell;
 using game::LevelManager;
 using game::TileDestroyable;
 
+// A loot table that always rolls the same loot (and draws nothing).
+class FixedLoot : public game::LootTableScriptableObject {
+public:
+    LootDictionary loot;
+    LootDictionary GenerateLoot() override { return loot; }
+};
+
 class TileTest : public testing_support::TestWorld {
 public:
+    // A live loot manager dropping from the cave's drop template.
+    game::LootManager* UseLootManager() {
+        game::CaveTemplates::Register();
+        auto* go = engine::GameObject::Create("LootManager");
+        go->SetActive(false);
+        auto* manager = go->AddComponent<game::LootManager>();
+        manager->coinObject = &coin;
+        manager->itemObject = game::TemplateRegistry::Find(game::CaveTemplates::Drop);
+        go->SetActive(true);
+        return manager;
+    }
+    // Unlocks skills by id (others stay locked).
+    void Unlock(std::initializer_list<game::SkillSO*> list) {
+        for (game::SkillSO* s : list) skills.skillStates[s->skillId] = true;
+        skills.MakeInstance();
+    }
+    game::SkillSO* Skill(const char* id) {
+        auto s = std::make_unique<game::SkillSO>();
+        s->skillId = id;
+        ownedSkills.push_back(std::move(s));
+        return ownedSkills.back().get();
+    }
+    // Counts of every drop spawned so far, by loot.
+    std::map<game::ILoot*, int> Dropped(game::LootManager& m) {
+        std::map<game::ILoot*, int> out;
+        for (auto& d : m.activeObjects)
+            if (d) out[d->lootData.lootType] += d->lootData.lootCount;
+        return out;
+    }
+
     // rows[y][x]: '#' wall, '.' floor, 'R' floor with a minable tile.
     void MakeGrid(const std::vector<std::string>& rows) {
+        for (auto* t : tiles) engine::Destroy(t->gameObject());
+        tiles.clear();
+        LevelManager::Tiles.Clear();
         const int h = static_cast<int>(rows.size());
         const int w = h ? static_cast<int>(rows[0].size()) : 0;
         LevelManager::LevelGrid = game::CellGrid(w, h);
@@ -76,6 +127,9 @@ public:
         listenerObject->SetActive(true);
     }
 
+    game::SkillsDatabase skills;
+    std::vector<std::unique_ptr<game::SkillSO>> ownedSkills;
+    game::Coin coin;
     game::TileScriptableObject rock;
     game::TileDestroyGameEvent destroyedEvent;
     std::vector<TileDestroyable*> tiles;
