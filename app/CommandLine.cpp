@@ -53,7 +53,7 @@ const std::vector<CommandLine::Option>& CommandLine::Table() {
          [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }},
         {"--script", nullptr, "FILE", "play the input script FILE (see the README for its line format)",
          [](Options& o, const std::string& v) { o.script = v; return std::string(); }},
-        {"--scene", nullptr, "NAME", "start on the scene NAME instead of the boot scene (PlayerTestFloor: the player alone)",
+        {"--scene", nullptr, "NAME", "start on the scene NAME instead of the boot scene (PlayerTestFloor: the player alone; CreatureTestFloor: the creatures on a test floor)",
          [](Options& o, const std::string& v) {
              for (const auto& name : game::GameSceneNames())
                  if (name == v) {

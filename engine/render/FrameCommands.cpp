@@ -1,6 +1,7 @@
 #include "engine/render/FrameCommands.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Fonts.h"
 
@@ -42,6 +43,23 @@ void FrameCommands::FillRect(IntRect r, Color32 c) {
     cmd.color = c;
     cmd.dst = r;
     cmd.clip = clip;
+    Add(cmd);
+}
+
+void FrameCommands::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color32 color) {
+    if (color.a == 0) return;
+    IntRect box{static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))), static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))),
+                static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1};
+    IntRect clip = box.Intersect(Clip());
+    if (clip.Empty()) return;
+    Command cmd;
+    cmd.kind = Kind::Triangle;
+    cmd.color = color;
+    cmd.dst = box;
+    cmd.clip = clip;
+    cmd.tri[0] = a;
+    cmd.tri[1] = b;
+    cmd.tri[2] = c;
     Add(cmd);
 }
 
@@ -148,6 +166,9 @@ void FrameCommands::Play(Surface& target, IntRect band) const {
                 target.BlitMaskIn(clip, m.alpha.data(), m.width, m.height, m.width, c.dst.x0, c.dst.y0, c.color);
                 break;
             }
+            case Kind::Triangle:
+                target.FillTriangleIn(clip, c.tri[0].x, c.tri[0].y, c.tri[1].x, c.tri[1].y, c.tri[2].x, c.tri[2].y, c.color);
+                break;
             case Kind::LitTile: {
                 Color32 grid[3][3];
                 c.light->Grid(c.wx, c.wz, grid);

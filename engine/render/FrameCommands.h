@@ -41,6 +41,8 @@ public:
     // The Surface's drawing, recorded. Bitmaps and masks must outlive the frame.
     void Clear(Color32 c);
     void FillRect(IntRect r, Color32 c);
+    // A filled, alpha-blended triangle (pixels from the top left).
+    void FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color32 color);
     void DrawFrame(IntRect r, Color32 c, int thickness);
     void Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX = false, bool flipY = false);
     void BlitLit(const Bitmap& bmp, IntRect dst, Color32 tint, IntRect region, const Color32 corners[4]);
@@ -59,7 +61,7 @@ public:
     static void DrawLitQuarters(Surface& target, IntRect clip, const Bitmap& bmp, IntRect dst, Color32 tint, const Color32 grid[3][3]);
 
 private:
-    enum class Kind : uint8_t { Clear, Fill, Blit, BlitLit, Mask, LitTile };
+    enum class Kind : uint8_t { Clear, Fill, Blit, BlitLit, Mask, LitTile, Triangle };
     struct Command {
         Kind kind = Kind::Fill;
         bool flipX = false, flipY = false;
@@ -69,6 +71,7 @@ private:
         Color32 corners[4];
         float wx = 0, wz = 0;
         const LightSampler* light = nullptr;
+        Vector2 tri[3];
     };
     // Rows a command touches (its clip), kept apart so a band's scan stays small.
     struct Rows {

@@ -14,6 +14,7 @@
 #include "engine/core/WorkerPool.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSystem.h"
@@ -340,6 +341,29 @@ void SoftwareRenderer::RecordWorld(Camera& camera, int width, int height) {
             }
             drawOutline(sr, rect);
             ++stats.sprites;
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->shape == MeshRenderer::Shape::Mesh) {
+            // A run-time mesh seen from above, translucent by "_Alpha".
+            auto* filter = mr->gameObject()->GetComponent<MeshFilter>();
+            const Mesh* mesh = filter ? filter->mesh.get() : nullptr;
+            if (!mesh || mesh->triangles.size() < 3) continue;
+            Color fc = mr->FinalColor();
+            if (mr->sharedMaterial && mr->sharedMaterial->HasFloat("_Alpha"))
+                fc.a *= std::clamp(mr->sharedMaterial->GetFloat("_Alpha"), 0.0f, 1.0f);
+            Color32 tint = ToColor32(fc);
+            Transform* t = mr->transform();
+            const size_t n = mesh->vertices.size();
+            for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+                Vector2 s3[3];
+                bool ok = true;
+                for (int k = 0; k < 3; ++k) {
+                    int idx = mesh->triangles[i + static_cast<size_t>(k)];
+                    if (idx < 0 || static_cast<size_t>(idx) >= n) { ok = false; break; }
+                    Vector3 w = t->TransformPoint(mesh->vertices[static_cast<size_t>(idx)]);
+                    s3[k] = proj.ToScreen(w.x, w.z);
+                }
+                if (ok) commands.FillTriangle(s3[0], s3[1], s3[2], tint);
+            }
+            ++stats.meshes;
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             Vector3 p = mr->transform()->position(), sc = mr->transform()->lossyScale();
             float w = mr->size.x * std::fabs(sc.x), h = mr->size.y * std::fabs(sc.z);

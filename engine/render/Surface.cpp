@@ -1,3 +1,4 @@
+#include <cmath>
 #include "engine/render/Surface.h"
 
 #include <stb/stb_image_write.h>
@@ -69,6 +70,39 @@ void Surface::FillRectIn(IntRect clip, IntRect r, Color32 c) {
             std::fill(row + r.x0, row + r.x1, c);
         } else {
             for (int x = r.x0; x < r.x1; ++x) BlendOver(row[x], c.r, c.g, c.b, c.a);
+        }
+    }
+}
+
+void Surface::FillTriangleIn(IntRect clipRect, float ax, float ay, float bx, float by, float cx, float cy, Color32 c) {
+    if (c.a == 0) return;
+    float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(bx, cx);
+        std::swap(by, cy);
+    }
+    const IntRect clip = clipRect.Intersect(Bounds());
+    int x0 = std::max(clip.x0, static_cast<int>(std::floor(std::min({ax, bx, cx}))));
+    int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::max({ax, bx, cx}))) + 1);
+    int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::min({ay, by, cy}))));
+    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::max({ay, by, cy}))) + 1);
+    // Edge test with a top-left rule: a pixel centre on a shared edge goes
+    // to one triangle only.
+    auto inside = [](float px, float py, float x0_, float y0_, float x1_, float y1_) {
+        float e = (x1_ - x0_) * (py - y0_) - (y1_ - y0_) * (px - x0_);
+        if (e != 0) return e > 0;
+        float dx = x1_ - x0_, dy = y1_ - y0_;
+        return dy < 0 || (dy == 0 && dx > 0);
+    };
+    for (int y = y0; y < y1; ++y) {
+        Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        float py = static_cast<float>(y) + 0.5f;
+        for (int x = x0; x < x1; ++x) {
+            float px = static_cast<float>(x) + 0.5f;
+            if (!inside(px, py, ax, ay, bx, by) || !inside(px, py, bx, by, cx, cy) || !inside(px, py, cx, cy, ax, ay)) continue;
+            if (c.a == 255) row[x] = c;
+            else BlendOver(row[x], c.r, c.g, c.b, c.a);
         }
     }
 }

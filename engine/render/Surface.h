@@ -41,6 +41,11 @@ public:
     IntRect Clip() const { return clips.empty() ? IntRect{0, 0, w, h} : clips.back(); }
 
     void FillRect(IntRect r, Color32 c);
+    // A filled triangle (pixels from the top left), blended by the colour's
+    // alpha. Triangles that share an edge cover each pixel once.
+    void FillTriangle(float ax, float ay, float bx, float by, float cx, float cy, Color32 c) {
+        FillTriangleIn(Clip(), ax, ay, bx, by, cx, cy, c);
+    }
     // Rectangle outline `thickness` pixels wide, inside the rectangle.
     void DrawFrame(IntRect r, Color32 c, int thickness);
     // Draws `bmp` stretched to `dst`, each pixel multiplied by `tint`
@@ -58,6 +63,7 @@ public:
     // several threads may draw at once into clips on disjoint rows. Each row
     // comes out the same whatever rows the clip keeps.
     void FillRectIn(IntRect clip, IntRect r, Color32 c);
+    void FillTriangleIn(IntRect clip, float ax, float ay, float bx, float by, float cx, float cy, Color32 c);
     void BlitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX = false, bool flipY = false);
     void BlitLitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 tint, IntRect region, const Color32 corners[4]);
     void BlitMaskIn(IntRect clip, const uint8_t* mask, int maskW, int maskH, int pitch, int x, int y, Color32 c);

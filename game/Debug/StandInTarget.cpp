@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/Variables/Vector3Variable.h"
 
 namespace game {
 
@@ -19,9 +20,11 @@ void StandInTarget::Start() { home = transform()->position(); }
 
 void StandInTarget::Update() {
     invulnerableLeft = std::fmax(0.0f, invulnerableLeft - engine::Time::deltaTime);
-    if (loopRadius <= 0) return;
-    loopAngle += loopSpeed * engine::Time::deltaTime / loopRadius;
-    transform()->SetPosition(home + engine::Vector3{std::cos(loopAngle), 0, std::sin(loopAngle)} * loopRadius);
+    if (loopRadius > 0) {
+        loopAngle += loopSpeed * engine::Time::deltaTime / loopRadius;
+        transform()->SetPosition(home + engine::Vector3{std::cos(loopAngle), 0, std::sin(loopAngle)} * loopRadius);
+    }
+    if (positionVariable) positionVariable->SetValue(transform()->position());
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class Vector3Variable;
+
 class StandInTarget : public engine::Behaviour, public IEnemyTarget {
 public:
     struct Hit {
@@ -21,6 +23,8 @@ public:
     // Walks a loop around its start when set (the desktop test floor).
     float loopRadius = 0;
     float loopSpeed = 1;
+    // Written with the position every frame when set (bugs read it).
+    Vector3Variable* positionVariable = nullptr;
 
     std::vector<Hit> hits;
 

@@ -115,7 +115,7 @@ Routine Bugs::IdleRoutine(uint64_t entry) {
     BugAttributesScriptableObject* a = BugAttributes;
     if (animator) {
         animator->speed = 0;
-        animator->Play(animator->CurrentStateName(), 0);
+        if (!animator->CurrentStateName().empty()) animator->Play(animator->CurrentStateName(), 0);
     }
     const float waitMax = a->waitDuration.x + (a->waitDuration.y - a->waitDuration.x) * engine::Random::value();
     float waitTime = 0;

@@ -9,6 +9,8 @@
 namespace game {
 
 class StandInTarget;
+class EnemySpawner;
+class Bugs;
 
 class CreatureTestFloor {
 public:
@@ -20,8 +22,14 @@ public:
                             engine::Vector2Int entrance);
     // The stand-in target on "Player" at a world position.
     static StandInTarget* CreateTarget(engine::Vector3 at);
-    // The scene: the grid, the target on a loop, each Default creature and a bug.
-    static void Build();
+    struct Floor {
+        StandInTarget* target = nullptr;
+        EnemySpawner* spawner = nullptr;
+        Bugs* bug = nullptr;
+    };
+    // The scene: the grid, a camera, the stand-in target on a loop, the
+    // spawner with one of each Default creature, and a bug on a wall.
+    static Floor Build();
 };
 
 }  // namespace game

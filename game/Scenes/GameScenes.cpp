@@ -7,13 +7,14 @@
 #include "game/Scenes/EndingScene.h"
 #include "game/Scenes/IntroOfficeScene.h"
 #include "game/Scenes/IntroVoidScene.h"
+#include "game/Scenes/CreatureTestFloor.h"
 #include "game/Scenes/PlayerTestFloorScene.h"
 #include "game/Scenes/TitleScene.h"
 
 namespace game {
 
 const std::vector<std::string>& GameSceneNames() {
-    static const std::vector<std::string> names = {BootSceneName, PlayerTestFloorSceneName};
+    static const std::vector<std::string> names = {BootSceneName, PlayerTestFloorSceneName, CreatureTestFloor::SceneName};
     return names;
 }
 
@@ -28,6 +29,7 @@ void RegisterGameScenes() {
     world.RegisterScene(EndingSceneName, [] { EndingScene::Build(); });
     // A hand-made floor for trying the player out, after the game's own scenes.
     world.RegisterScene(PlayerTestFloorSceneName, [] { BuildPlayerTestFloorScene(); });
+    world.RegisterScene(CreatureTestFloor::SceneName, [] { CreatureTestFloor::Build(); });
 }
 
 }  // namespace game

@@ -143,7 +143,7 @@ void BuildBug(GameObject& root) {
     col->radius = 0.2f;
     col->isTrigger = true;
     bug->spriteRenderer = SpriteChild(root, "Sprite", "Bug", 12);
-    bug->spriteRenderer->size = {0.25f, 0.25f};
+    bug->spriteRenderer->size = {0.5f, 0.5f};
     bug->animator = bug->spriteRenderer->gameObject()->AddComponent<engine::Animator>();
     bug->normalMaterial = engine::Material::Create("Sprite", "Bug");
     bug->glowMaterial = engine::Material::Create("SpriteGlow", "BugGlow");
