@@ -111,6 +111,7 @@ struct FullRecord {
         g->doneTutorialRoom = var(reg.Create<BoolVariable>(name("b")), true);
         g->SetIsValidData(true);
         g->SaveFile(*g);  // a previous good file, so every save refreshes the backup
+        g->WaitForWriter();
     }
     ~FullRecord() {
         engine::AssetRegistry::Reset();
@@ -119,15 +120,36 @@ struct FullRecord {
     }
 };
 
+// The whole save, end to end: serialise here, then the writer thread's write,
+// sync, verify, backup and rename, waited for.
 void BM_SaveWriteFullRecord(benchmark::State& state) {
     FullRecord r;
     for (auto _ : state) {
-        bool ok = r.g->SaveFile(*r.g);
+        bool ok = r.g->SaveFile(*r.g) && r.g->WaitForWriter();
         benchmark::DoNotOptimize(ok);
     }
     state.counters["bytes"] = static_cast<double>(r.g->LastVerifiedText().size());
 }
 BENCHMARK(BM_SaveWriteFullRecord)->Unit(benchmark::kMillisecond);
+
+// What a save costs the frame: stamping, snapshot and serialising on the main
+// thread. The writer thread's wall time for the same save is reported beside
+// it (writer_ms), waited for outside the timing.
+void BM_SaveMainThread(benchmark::State& state) {
+    FullRecord r;
+    double writerSeconds = 0;
+    for (auto _ : state) {
+        bool queued = r.g->SaveGame();
+        benchmark::DoNotOptimize(queued);
+        state.PauseTiming();
+        r.g->WaitForWriter();
+        writerSeconds += r.g->LastWriteSeconds();
+        state.ResumeTiming();
+    }
+    state.counters["writer_ms"] = writerSeconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(r.g->LastVerifiedText().size());
+}
+BENCHMARK(BM_SaveMainThread)->Unit(benchmark::kMillisecond);
 
 void BM_SaveReadFullRecord(benchmark::State& state) {
     FullRecord r;

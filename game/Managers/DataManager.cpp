@@ -1,6 +1,7 @@
 #include "game/Managers/DataManager.h"
 #include "engine/scene/PersistentSingleton.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -28,22 +29,49 @@ void DataManager::OnEnable() {
 
 void DataManager::Start() { init = true; }
 
+void DataManager::Update() {
+    if (!gameData) return;
+    gameData->PollWriter();
+    // The push reads the file, so it goes once the writer is done with it.
+    if (gameData->WriterIdle()) PushWritten();
+}
+
+void DataManager::PushWritten() {
+    if (!pushAfterWrite) return;
+    pushAfterWrite = false;
+    if (cloudSave && pushToCloud) cloudSave->PushToCloud(*gameData);
+}
+
 void DataManager::OnApplicationPause(bool paused) {
-    if (paused) TriggerSave();
+    if (!paused) return;
+    TriggerSave();
+    FinishSaving();
 }
 
 void DataManager::OnApplicationFocus(bool focused) {
-    if (!focused) TriggerSave();
+    if (focused) return;
+    TriggerSave();
+    FinishSaving();
 }
 
-void DataManager::OnApplicationQuit() { TriggerSave(); }
+void DataManager::OnApplicationQuit() {
+    TriggerSave();
+    FinishSaving();
+}
 
 void DataManager::TriggerSave() {
     if (!enableSaving || !init || suppressSave || !gameData) return;
     if (OnSaveData.HasSubscribers()) OnSaveData.Invoke();
     gameData->SaveGame();
     // Also after a refused save: the push checks and sends the file as it is.
-    if (cloudSave && pushToCloud) cloudSave->PushToCloud(*gameData);
+    pushAfterWrite = true;
+}
+
+void DataManager::FinishSaving() {
+    if (!gameData) return;
+    if (!gameData->WaitForWriter(FinishSaveWait))
+        engine::Log::Warning("The save was not finished in time; it goes on in the background");
+    if (gameData->WriterIdle()) PushWritten();
 }
 
 void DataManager::LoadLocal() {
@@ -54,7 +82,7 @@ void DataManager::OverwriteSaveData(GameData& newData) {
     if (!gameData) return;
     gameData->CopyData(newData);
     gameData->SaveFile(*gameData);
-    if (cloudSave) cloudSave->PushToCloud(*gameData);
+    pushAfterWrite = true;
 }
 
 bool DataManager::IsCloudSyncScene() const {

@@ -1,7 +1,10 @@
 #pragma once
 // Decides when the game is saved: on every completed scene load, when the
 // app goes to the background or loses focus, when it quits, and on request.
-// Each save is announced first (OnSaveData) and then pushed to the cloud.
+// Each save is announced first (OnSaveData); the record's writer thread puts
+// it on disk, and once it has, the file is pushed to the cloud. Going to the
+// background, losing focus and quitting wait for the writer first.
+#include <chrono>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -32,6 +35,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
@@ -40,14 +44,22 @@ public:
     void LoadLocal();
     void OverwriteSaveData(GameData& newData);
     bool IsInitialised() const { return init; }
+    // How long the platform lets a quit or a trip to the background wait for
+    // the save to reach the disk.
+    static constexpr std::chrono::milliseconds FinishSaveWait{2000};
 
     static void ResetStatics();
 
 private:
     bool IsCloudSyncScene() const;
+    // Waits (bounded) for the writer, then pushes what it wrote.
+    void FinishSaving();
+    // The push after a save, once the writer is done with the file.
+    void PushWritten();
     static inline engine::Handle<DataManager> instance;
     CloudSaveManager* cloudSave = nullptr;
     bool init = false;
+    bool pushAfterWrite = false;
 };
 
 }  // namespace game

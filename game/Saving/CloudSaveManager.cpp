@@ -76,6 +76,7 @@ bool CloudSaveManager::IsCloudSaveEnabled() const { return provider && provider-
 bool CloudSaveManager::IsPushing() const { return push && (push->inFlight || push->waitingRetry || push->pending); }
 
 std::optional<std::string> CloudSaveManager::ReadLocalJson(GameData& gameData) const {
+    gameData.WaitForWriter();  // never read a file the writer is still making
     std::string path = gameData.GetFullPath(gameData.saveFileName);
     if (!engine::Files::Exists(path)) return std::nullopt;
     return engine::Files::ReadText(path);
@@ -150,6 +151,7 @@ bool CloudSaveManager::OverwriteLocalWithCloudJson(GameData& gameData, const std
     } catch (const std::exception& e) {
         return failed(e.what());
     }
+    gameData.WaitForWriter();  // the writer must not be between files
     const std::string path = gameData.GetFullPath(gameData.saveFileName);
     if (auto r = engine::Files::CreateDirectories(engine::Files::Parent(path)); !r) return failed(r.error);
     // The replaced file stays as the backup when it is a good save; anything

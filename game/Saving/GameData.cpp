@@ -17,6 +17,7 @@
 #include "game/Events/GameEvent.h"
 #include "game/Quests/QuestSO.h"
 #include "game/Saving/SaveJson.h"
+#include "game/Saving/SaveWriter.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Skills/SkillsDatabase.h"
 #include "game/Variables/BoolVariable.h"
@@ -181,129 +182,72 @@ bool GameData::SaveGame() {
     return SaveFile(*this);
 }
 
-std::optional<std::string> GameData::Unreadable(const std::string& text) const {
-    try {
-        SaveRecord r = LoadFromJson(text);
-        if (!r.isValidData) return std::string("Data could not be loaded");
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        return std::string(e.what());
-    }
-}
+std::optional<std::string> GameData::Unreadable(const std::string& text) const { return SaveWriter::Unreadable(text); }
 
 namespace {
-// Anything at all at `path`: a file, a folder, a dangling link.
-bool Present(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-}  // namespace
-
-std::string GameData::KeepAside(const std::string& path, const char* suffix) {
+std::string Stamp() {
     auto now = engine::Clock::Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
-    const std::string base = path + suffix + stamp;
-    std::string aside = base;
-    for (int n = 2; Present(aside); ++n) aside = base + "-" + std::to_string(n);
-    if (auto r = Files::Move(path, aside); !r) {
-        // The rename may have gone through with only the folder sync failing:
-        // then the file is aside all the same.
-        if (Present(path) || !Present(aside)) {
-            Log::Error("Could not keep the file " + path + " aside: " + r.error);
-            return {};
-        }
-    }
-    Log::Warning("Kept the file " + path + " as " + aside);
-    keptAside.push_back(aside);
+    return stamp;
+}
+bool Present(const std::string& path) { return SaveWriter::Present(path); }
+}  // namespace
+
+std::string GameData::KeepAside(const std::string& path, const char* suffix) {
+    SaveWriter::LogLines lines;
+    std::string aside = SaveWriter::KeepAside(path, suffix, Stamp(), lines);
+    for (auto& [level, line] : lines) Log::Write(level, line);
+    if (!aside.empty()) keptAside.push_back(aside);
     return aside;
 }
 
 bool GameData::SaveFile(GameData& data) {
-    const std::string savePath = GetFullSavePath();
-    const std::string backupPath = savePath + backupFileExtension;
-    auto fail = [&](const std::string& why) {
-        Log::Error("Error occured when trying to save data to file: " + savePath + "\n" + why);
-        OnPlayerNotice.Invoke("The game could not be saved (" + why + "). Your previous save is kept.");
-        return false;
-    };
+    // Serialising is the only part on the main thread; the writer does the
+    // rest, one save at a time.
+    SaveWriter::Job job;
+    job.saveDir = GetSavePath();
+    job.savePath = GetFullSavePath();
+    job.backupPath = job.savePath + backupFileExtension;
+    job.descendsFromLoad = descendsFromLoad;
+    job.stamp = Stamp();
     try {
-        if (auto r = Files::CreateDirectories(GetSavePath()); !r) return fail(r.error);
-        const std::string text = save::WriteDocument(data.Snapshot());
-
-        std::string temp;
-        if (auto r = Files::WriteTemp(savePath, text, temp); !r) return fail(r.error);
-
-        // Read the written bytes back before they replace anything.
-        std::string readError;
-        auto back = Files::ReadText(temp, &readError);
-        std::optional<std::string> bad = back ? Unreadable(*back) : std::optional<std::string>(readError);
-        if (!bad && *back != text) bad = "the file read back differs from what was written";
-        if (bad) {
-            Files::Remove(temp);
-            Log::Error("Save file couldn't be backed up");
-            Log::Error("The written save did not verify (" + *bad + "); the previous save and backup are kept");
-            return false;
-        }
-
-        // What sits at the backup path may be replaced only when this record
-        // descends from one that loaded, or when it is our own earlier write:
-        // a new game started over files that did not load never pushes a good
-        // older save out of the backup. Such a file is kept aside instead.
-        auto backupReplaceable = [&]() -> bool {
-            if (!Present(backupPath) || descendsFromLoad) return true;
-            auto b = Files::ReadText(backupPath);
-            if (b && !lastVerifiedText.empty() && (*b == lastVerifiedText || *b == backupText)) return true;
-            bool readable = b && !Unreadable(*b);
-            return !KeepAside(backupPath, readable ? ".kept-" : ".corrupt-").empty();
-        };
-        // The previous good file becomes the backup (a second name for its
-        // bytes, so nothing is rewritten); an unreadable one is kept aside
-        // rather than overwritten, and so is a good one this record does not
-        // descend from.
-        bool backupRefreshed = false;
-        if (Present(savePath)) {
-            auto old = Files::ReadText(savePath);
-            bool ours = old && !lastVerifiedText.empty() && *old == lastVerifiedText;
-            bool readable = ours || (old && !Unreadable(*old));
-            if (readable && (ours || descendsFromLoad)) {
-                if (backupReplaceable()) {
-                    if (auto r = Files::ReplaceWithLink(savePath, backupPath); !r) {
-                        Files::Remove(temp);
-                        return fail(r.error);
-                    }
-                    backupText = *old;
-                    backupRefreshed = true;
-                }
-            } else if (KeepAside(savePath, readable ? ".kept-" : ".corrupt-").empty()) {
-                Files::Remove(temp);
-                return fail("the file at " + savePath + " could not be kept aside");
-            }
-        }
-        if (!backupRefreshed) {
-            bool keepBackup = false;
-            if (Present(backupPath)) {
-                auto b = Files::ReadText(backupPath);
-                keepBackup = b && !Unreadable(*b);
-                if (!keepBackup && KeepAside(backupPath, ".corrupt-").empty()) keepBackup = true;
-            }
-            if (!keepBackup) {
-                if (auto r = Files::ReplaceWithLink(temp, backupPath); !r) {
-                    Files::Remove(temp);
-                    return fail(r.error);
-                }
-                backupText = text;
-            }
-        }
-
-        if (auto r = Files::Commit(temp, savePath); !r) return fail(r.error);
-        Log::Info("Data saved");
-        lastVerifiedText = text;
-        return true;
-    } catch (const engine::SimulatedCrash&) {
-        throw;
+        job.text = save::WriteDocument(data.Snapshot());
     } catch (const std::exception& e) {
-        return fail(e.what());
+        Log::Error("Error occured when trying to save data to file: " + job.savePath + "\n" + e.what());
+        OnPlayerNotice.Invoke(std::string("The game could not be saved (") + e.what() + "). Your previous save is kept.");
+        return false;
+    }
+    if (!writer) writer = std::make_shared<SaveWriter>();
+    writer->Submit(std::move(job));
+    return true;
+}
+
+bool GameData::WaitForWriter(std::chrono::milliseconds limit) {
+    if (!writer) return true;  // nothing was ever handed over
+    bool idle = writer->WaitIdle(limit);
+    DeliverWrites();
+    if (!idle) Log::Warning("The save is still being written");
+    return idle && lastWriteOk;
+}
+
+void GameData::PollWriter() { DeliverWrites(); }
+
+bool GameData::WriterIdle() const { return !writer || writer->Idle(); }
+
+std::string GameData::LastVerifiedText() const { return writer ? writer->LastVerifiedText() : std::string(); }
+
+void GameData::DeliverWrites() {
+    if (!writer) return;
+    for (auto& o : writer->TakeOutcomes()) {
+        for (auto& [level, line] : o.lines) Log::Write(level, line);
+        lastWriteOk = o.ok;
+        lastWriteSeconds = o.seconds;
+        if (o.crashStep) {
+            lastWriteOk = false;
+            throw engine::SimulatedCrash{*o.crashStep};
+        }
+        if (o.notice) OnPlayerNotice.Invoke(*o.notice);
     }
 }
 
@@ -317,6 +261,7 @@ SaveRecord GameData::LoadFromJson(const std::string& json) const {
 }
 
 void GameData::LoadFile(std::optional<SaveRecord>& data, bool allowRestore) {
+    WaitForWriter(kReaderWait);  // never read a generation the writer is still making
     const std::string savePath = GetFullSavePath();
     if (!Files::Exists(savePath) && !Files::Exists(savePath + backupFileExtension)) return;
     try {
@@ -339,6 +284,7 @@ void GameData::LoadFile(std::optional<SaveRecord>& data, bool allowRestore) {
 }
 
 bool GameData::AttemptBackupRollback(const std::string& fullPath) {
+    WaitForWriter(kReaderWait);
     const std::string backupPath = fullPath + backupFileExtension;
     if (!Files::Exists(backupPath)) {
         Log::Error("No backup file was found");
@@ -366,6 +312,7 @@ bool GameData::AttemptBackupRollback(const std::string& fullPath) {
 
 void GameData::LoadGame() {
     if (disableSaving) return;
+    WaitForWriter(kReaderWait);
     // Half-written temp files of a save cut short by a crash hold nothing the
     // save or its backup lacks.
     {

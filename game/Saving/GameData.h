@@ -4,7 +4,9 @@
 // good file), reads it back, repairs it and merges it into those assets, and
 // starts new games. Loading never replaces a live asset.
 #include <array>
+#include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ class GameSettings;
 class IntVariable;
 class Inventory;
 class QuestSO;
+class SaveWriter;
 class ShopDataScriptableObject;
 class SkillsDatabase;
 class StringVariable;
@@ -93,12 +96,25 @@ public:
 
     bool IsCaveUnlocked(LevelManager::CaveVariants variant) const;
 
-    // Stamps and writes the live record. False when nothing was written.
+    // Stamps and writes the live record. False when it was refused.
     bool SaveGame();
-    // Writes `data` to the save path: temp file, read back and verified, the
-    // previous good file becomes the backup, then the rename. False (and the
-    // old files untouched) on any failure.
+    // Serialises `data` here and hands the text to the writer thread, which
+    // writes a temp file, reads it back and verifies it, makes the previous
+    // good file the backup and renames it into place; any failure leaves the
+    // old files untouched. False when nothing was handed over. What the write
+    // came to is reported on the main thread by WaitForWriter or PollWriter.
     bool SaveFile(GameData& data);
+    // Blocks until the writer has nothing left to do (at most `limit`) and
+    // reports what it finished. True when it is idle and the last write held.
+    bool WaitForWriter(std::chrono::milliseconds limit = kReaderWait);
+    // Reports finished writes without waiting (once a frame).
+    void PollWriter();
+    bool WriterIdle() const;
+    bool LastSaveSucceeded() const { return lastWriteOk; }
+    // Wall time of the last finished write on the writer thread.
+    double LastWriteSeconds() const { return lastWriteSeconds; }
+    // How long a reader of the save file waits for the writer.
+    static constexpr std::chrono::milliseconds kReaderWait{10000};
     void LoadGame();
     // Reads and checks the save file (rolling the backup in when allowed).
     void LoadFile(std::optional<save::SaveRecord>& data, bool allowRestore);
@@ -119,8 +135,8 @@ public:
     // The live values as a document record.
     save::SaveRecord Snapshot() const;
 
-    // The text of the last save that was written and verified (for the cloud).
-    const std::string& LastVerifiedText() const { return lastVerifiedText; }
+    // The text of the last save that was written and verified.
+    std::string LastVerifiedText() const;
 
     // An older desktop save location: there is none to migrate on this platform.
     void TryMigrateMacSave() {}
@@ -143,8 +159,10 @@ private:
     // kept every earlier file aside); only then may a save push a file it did
     // not write itself out of the backup.
     bool descendsFromLoad = false;
-    std::string lastVerifiedText;
-    std::string backupText;  // what this record last put at the backup path
+    std::shared_ptr<SaveWriter> writer;  // made at the first save
+    bool lastWriteOk = false;
+    double lastWriteSeconds = 0;
+    void DeliverWrites();
     std::vector<std::string> keptAside;  // files kept aside since the last load began
 };
 

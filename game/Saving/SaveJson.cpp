@@ -302,6 +302,12 @@ std::string WriteDocument(const SaveRecord& r) {
 
 namespace {
 
+thread_local bool quietRead = false;
+
+void ReadWarning(const std::string& text) {
+    if (!quietRead) engine::Log::Warning(text);
+}
+
 [[noreturn]] void Fail(const std::string& path, const std::string& what) { throw SaveReadError(what + " at " + path); }
 
 const Json* Member(const Json& obj, const char* key) {
@@ -402,7 +408,7 @@ template <class E>
 std::optional<E> ReadEnumKey(const std::string& key, const std::string& path) {
     E e{};
     if (engine::EnumFromName(key, e)) return e;
-    engine::Log::Warning("Skipped unknown key '" + key + "' in " + path + " of the save file");
+    ReadWarning("Skipped unknown key '" + key + "' in " + path + " of the save file");
     return std::nullopt;
 }
 
@@ -498,6 +504,11 @@ SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits, const
         throw SaveReadError(std::string("not a valid JSON document: ") + e.what());
     }
     if (!d.is_object()) throw SaveReadError("the document is not a JSON object");
+    struct Quiet {
+        bool old = quietRead;
+        explicit Quiet(bool q) { quietRead = q; }
+        ~Quiet() { quietRead = old; }
+    } quiet(limits.quiet);
 
     SaveRecord r;
     if (const Json* m = Member(d, "isValidData"); !Missing(m)) r.isValidData = ReadBool(*m, "isValidData");
@@ -555,7 +566,7 @@ SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits, const
         Dict<std::string, int> floors;
         for (auto it = m->begin(); it != m->end(); ++it) {
             if (!IsCaveName(it.key())) {
-                engine::Log::Warning("Skipped unknown key '" + it.key() + "' in furthestFloors of the save file");
+                ReadWarning("Skipped unknown key '" + it.key() + "' in furthestFloors of the save file");
                 continue;
             }
             floors[it.key()] = it->is_null() ? 0 : ReadInt(*it, "furthestFloors." + it.key());
@@ -642,7 +653,7 @@ SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits, const
         int v = ReadInt(*m, "pinnedUnlockable");
         bool known = engine::EnumToName(static_cast<StatSO::StatTypes>(v)) != nullptr;
         if (!known) {
-            engine::Log::Warning("Skipped unknown pinnedUnlockable " + std::to_string(v) + " in the save file");
+            ReadWarning("Skipped unknown pinnedUnlockable " + std::to_string(v) + " in the save file");
             v = static_cast<int>(StatSO::StatTypes::None);
         }
         r.pinnedUnlockable = v;

@@ -18,6 +18,8 @@ struct SaveReadError : std::runtime_error {
 struct ReadLimits {
     size_t maxBytes = 8u * 1024u * 1024u;
     int maxDepth = 32;
+    // No warnings on the log (the save writer's thread checks files this way).
+    bool quiet = false;
 };
 
 std::string WriteDocument(const SaveRecord& record);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "../Saving/SaveFixture.h"
 #include "engine/scene/GameObject.h"
 #include "game/Managers/DataManager.h"
@@ -33,7 +36,15 @@ protected:
         world().LoadSceneNow("Boot");
         Step();
     }
-    bool Saved() const { return engine::Files::Exists(SavePath()); }
+    bool Saved() const {
+        g->WaitForWriter();
+        return engine::Files::Exists(SavePath());
+    }
+    // The writer finishes and the next frame pushes what it wrote.
+    void Settle() {
+        g->WaitForWriter();
+        Step();
+    }
 };
 
 }  // namespace
@@ -50,6 +61,7 @@ TEST_F(DataManagerTest, SavesOnSceneLoadsButNotBeforeItsFirstFrameOrDuringTheSyn
     manager->suppressSave = false;
     world().LoadScene("Camp");
     Step();
+    Settle();
     EXPECT_TRUE(Saved());
     EXPECT_EQ(cloud->cloud[CloudSaveManager::CloudSaveKey], ReadFile(SavePath()));
 }
@@ -74,6 +86,7 @@ TEST_F(DataManagerTest, AnnouncementRunsBeforeTheFileIsWritten) {
     Boot();
     auto sub = DataManager::OnSaveData.Subscribe([&] { g->lastLogin->SetValue(At(2030, 1, 2, 3, 4, 5, 0, 0)); });
     manager->TriggerSave();
+    Settle();
     EXPECT_NE(ReadFile(SavePath()).find("2030-01-02T03:04:05+00:00"), std::string::npos);
 }
 
@@ -94,6 +107,7 @@ TEST_F(DataManagerTest, CloudOffStillSavesLocallyAndSaysSo) {
     cloud->ForceSignedIn(false);
     Boot();
     manager->TriggerSave();
+    Settle();
     EXPECT_TRUE(Saved());
     EXPECT_TRUE(log().Contains(LogLevel::Warning, "Cloud save not enabled, cannot push."));
     EXPECT_EQ(cloud->CallCount("SaveText"), 0);
@@ -105,10 +119,12 @@ TEST_F(DataManagerTest, RefusedSaveStillPushesThePreviousVerifiedFile) {
     EXPECT_EQ(cloud->CallCount("SaveText"), 0);
     EXPECT_EQ(log().Count(LogLevel::Warning), 0u);
     manager->TriggerSave();
+    Settle();
     std::string first = ReadFile(SavePath());
     g->storyStates.hasFinishedIntro->value = false;  // camp tutorial under way
     g->playerCoins->SetValue(1);
     manager->TriggerSave();
+    Settle();
     EXPECT_EQ(cloud->CallCount("SaveText"), 2);
     EXPECT_EQ(cloud->cloud[CloudSaveManager::CloudSaveKey], first);
 }
@@ -117,6 +133,7 @@ TEST_F(DataManagerTest, ThreeFailedAttemptsTwoSecondsApartThenAnError) {
     Boot();
     cloud->saveFailures = {"offline", "offline", "offline"};
     manager->TriggerSave();
+    Settle();
     EXPECT_TRUE(log().Contains(LogLevel::Warning, "Cloud push attempt 1 failed: offline"));
     StepSeconds(1.9f);
     EXPECT_FALSE(log().Contains("Cloud push attempt 2"));
@@ -136,9 +153,11 @@ TEST_F(DataManagerTest, NewerPushCancelsOlderRetriesAndPushesGoOneAtATime) {
     Boot();
     cloud->saveFailures = {"offline"};
     manager->TriggerSave();  // fails, waits for its retry
+    Settle();
     EXPECT_TRUE(client->IsPushing());
     g->playerCoins->SetValue(5);
     manager->TriggerSave();  // takes over at once
+    Settle();
     std::string newest = ReadFile(SavePath());
     StepSeconds(5);
     EXPECT_EQ(cloud->CallCount("SaveText"), 2);
@@ -148,8 +167,10 @@ TEST_F(DataManagerTest, NewerPushCancelsOlderRetriesAndPushesGoOneAtATime) {
     cloud->latencyMs = 500;
     g->playerCoins->SetValue(6);
     manager->TriggerSave();
+    Settle();
     g->playerCoins->SetValue(7);
     manager->TriggerSave();
+    Settle();
     std::string last = ReadFile(SavePath());
     EXPECT_EQ(cloud->CallCount("SaveText"), 3);
     StepSeconds(0.6f);
@@ -179,6 +200,7 @@ TEST_F(DataManagerTest, FetchLogsWhatItFound) {
 TEST_F(DataManagerTest, CloudTextReplacesTheLocalSaveOnlyWhenItIsAValidSave) {
     Boot();
     manager->TriggerSave();
+    Settle();
     std::string local = ReadFile(SavePath());
     EXPECT_FALSE(client->OverwriteLocalWithCloudJson(*g, "{\"isValidData\": tr"));
     EXPECT_TRUE(log().Contains(LogLevel::Error, "Failed to write cloud data locally: "));
@@ -206,4 +228,55 @@ TEST_F(DataManagerTest, CloudOverwriteKeepsAnUnreadableLocalSaveAside) {
     for (auto& f : SaveFolder())
         if (f.rfind("SaveData.json.corrupt-", 0) == 0 && ReadFile(engine::Files::Join(g->GetSavePath(), f)) == "\x02 damaged local save") ++kept;
     EXPECT_EQ(kept, 1);
+}
+
+// Going to the background, losing focus and quitting return only once the
+// writer has the record on disk.
+TEST_F(DataManagerTest, QuitBackgroundAndFocusLossWaitForTheWriter) {
+    Boot();
+    engine::Files::SetFaultHook([](engine::Files::Step s, const std::string&) {
+        if (s == engine::Files::Step::SyncTemp) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return engine::Files::Fault::None;
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+    } cases[] = {
+        {"quit", [this] { world().SendApplicationQuit(); }},
+        {"background", [this] { world().SendApplicationPause(true); }},
+        {"focus loss", [this] { world().SendApplicationFocus(false); }},
+    };
+    int coins = 100;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->playerCoins->SetValue(++coins);
+        c.send();
+        EXPECT_TRUE(g->WriterIdle());
+        EXPECT_EQ(CoinsInFile(SavePath()), coins);
+    }
+    engine::Files::Reset();
+}
+
+// A write that fails on the writer thread reaches the player on the main
+// thread, through the frame that reports it.
+TEST_F(DataManagerTest, WriteFailureReachesThePlayerOnTheMainThread) {
+    Boot();
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::pair<std::string, std::thread::id>> notices;
+    auto sub = GameData::OnPlayerNotice.Subscribe([&](const std::string& m) { notices.emplace_back(m, std::this_thread::get_id()); });
+    engine::Files::SetFaultHook([](engine::Files::Step s, const std::string&) {
+        return s == engine::Files::Step::WriteTemp ? engine::Files::Fault::Fail : engine::Files::Fault::None;
+    });
+    manager->TriggerSave();
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (notices.empty() && std::chrono::steady_clock::now() < giveUp) {
+        Step();
+        std::this_thread::yield();
+    }
+    engine::Files::Reset();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].second, mainThread);
+    EXPECT_NE(notices[0].first.find("No space left on device"), std::string::npos) << notices[0].first;
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Error occured when trying to save data to file: " + SavePath()));
+    EXPECT_FALSE(Saved());
 }

@@ -20,10 +20,10 @@ TEST_F(SaveDocumentTest, RoundTripThroughFileAndMergeIsIdentical) {
     g->playerCoins->value = 0;
     g->LoadGame();
     EXPECT_EQ(g->playerCoins->Value(), 250);
-    ASSERT_TRUE(g->SaveFile(*g));
+    ASSERT_TRUE(SaveFileNow());
     std::string first = ReadFile(SavePath());
     g->LoadGame();
-    ASSERT_TRUE(g->SaveFile(*g));
+    ASSERT_TRUE(SaveFileNow());
     EXPECT_EQ(ReadFile(SavePath()), first);
 }
 

@@ -159,6 +159,19 @@ protected:
         g->SetIsValidData(true);
     }
 
+    ~SaveFixture() override {
+        // Nothing may still write into the folder being removed.
+        try {
+            if (g) g->WaitForWriter();
+        } catch (const engine::SimulatedCrash&) {
+        }
+    }
+
+    // A save and its write on the writer thread, as a quit would wait for it.
+    bool Save() { return g->SaveGame() && g->WaitForWriter(); }
+    bool SaveFileNow() { return g->SaveFile(*g) && g->WaitForWriter(); }
+    int CoinsInFile(const std::string& path) { return save::ReadDocument(ReadFile(path)).playerCoins.value_or(-1); }
+
     std::string SavePath() const { return g->GetFullSavePath(); }
     std::string BackupPath() const { return g->GetBackupPath(); }
     void WriteSave(const std::string& text) {

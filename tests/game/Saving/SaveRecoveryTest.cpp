@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "SaveFixture.h"
 
 using namespace save_test;
@@ -113,7 +118,7 @@ TEST_F(SaveRecoveryTest, NextSaveAfterRecoveryWritesBothFilesAgain) {
     g->LoadGame();
     ASSERT_EQ(g->playerCoins->Value(), 0);
     g->playerCoins->SetValue(42);
-    ASSERT_TRUE(g->SaveGame());
+    ASSERT_TRUE(Save());
     g->playerCoins->SetValue(0);
     g->LoadGame();
     EXPECT_EQ(g->playerCoins->Value(), 42);
@@ -152,14 +157,14 @@ TEST_F(SaveRecoveryTest, CrashAtEachSaveStepLeavesLastGoodProgress) {
         std::filesystem::remove_all(g->GetSavePath());
         Files::Reset();
         g->playerCoins->SetValue(100);
-        ASSERT_TRUE(g->SaveGame());
-        ASSERT_TRUE(g->SaveGame());  // a backup exists as well
+        ASSERT_TRUE(Save());
+        ASSERT_TRUE(Save());  // a backup exists as well
         g->playerCoins->SetValue(250);
         std::string target = c.target == "save" ? SavePath() : BackupPath();
         Files::SetFaultHook([&](Files::Step s, const std::string& t) {
             return s == c.step && t == target ? Files::Fault::Crash : Files::Fault::None;
         });
-        EXPECT_THROW(g->SaveGame(), engine::SimulatedCrash);
+        EXPECT_THROW(Save(), engine::SimulatedCrash);
         Files::Reset();
         g->playerCoins->SetValue(-1);  // the process died; a new one loads
         g->LoadGame();
@@ -171,8 +176,8 @@ TEST_F(SaveRecoveryTest, CrashAtEachSaveStepLeavesLastGoodProgress) {
 }
 
 TEST_F(SaveRecoveryTest, FullDiskIsReportedAndOldFilesStay) {
-    ASSERT_TRUE(g->SaveGame());
-    ASSERT_TRUE(g->SaveGame());
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Save());
     std::string before = ReadFile(SavePath()), beforeBackup = ReadFile(BackupPath());
     std::vector<std::string> notices;
     auto sub = GameData::OnPlayerNotice.Subscribe([&](const std::string& m) { notices.push_back(m); });
@@ -180,7 +185,7 @@ TEST_F(SaveRecoveryTest, FullDiskIsReportedAndOldFilesStay) {
     for (auto step : {Files::Step::OpenTemp, Files::Step::WriteTemp, Files::Step::SyncTemp, Files::Step::Rename}) {
         Files::SetFaultHook([step](Files::Step s, const std::string&) { return s == step ? Files::Fault::Fail : Files::Fault::None; });
         g->playerCoins->SetValue(999);
-        EXPECT_FALSE(g->SaveGame());
+        EXPECT_FALSE(Save());
         EXPECT_EQ(ReadFile(SavePath()), before);
         EXPECT_EQ(ReadFile(BackupPath()), beforeBackup);
     }
@@ -193,12 +198,12 @@ TEST_F(SaveRecoveryTest, FullDiskIsReportedAndOldFilesStay) {
 }
 
 TEST_F(SaveRecoveryTest, UnverifiableSaveIsAFailureAndKeepsBothFiles) {
-    ASSERT_TRUE(g->SaveGame());
-    ASSERT_TRUE(g->SaveGame());
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Save());
     std::string before = ReadFile(SavePath());
     log().Clear();
     g->SetIsValidData(false);
-    EXPECT_FALSE(g->SaveGame());
+    EXPECT_FALSE(Save());
     EXPECT_TRUE(log().Contains(LogLevel::Error, "Save file couldn't be backed up"));
     EXPECT_FALSE(log().Contains("Data saved"));
     EXPECT_EQ(ReadFile(SavePath()), before);
@@ -206,11 +211,11 @@ TEST_F(SaveRecoveryTest, UnverifiableSaveIsAFailureAndKeepsBothFiles) {
 }
 
 TEST_F(SaveRecoveryTest, SavesBackUpThePreviousGoodFile) {
-    ASSERT_TRUE(g->SaveGame());  // first save of an install: folder, save and backup
+    ASSERT_TRUE(Save());  // first save of an install: folder, save and backup
     EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"SaveData.json", "SaveData.json.bak"}));
     std::string first = ReadFile(SavePath());
     g->playerCoins->SetValue(300);
-    ASSERT_TRUE(g->SaveGame());
+    ASSERT_TRUE(Save());
     EXPECT_EQ(ReadFile(BackupPath()), first);
     EXPECT_NE(ReadFile(SavePath()), first);
     EXPECT_TRUE(log().Contains(LogLevel::Info, "Data saved"));
@@ -219,11 +224,11 @@ TEST_F(SaveRecoveryTest, SavesBackUpThePreviousGoodFile) {
 TEST_F(SaveRecoveryTest, SwitchesAndTutorialGateKeepFilesUntouched) {
     g->storyStates.hasSeenTutorial->value = true;
     g->storyStates.hasFinishedIntro->value = false;
-    EXPECT_FALSE(g->SaveGame());
+    EXPECT_FALSE(Save());
     EXPECT_TRUE(log().Contains(LogLevel::Warning, "Game not saved, tutorial not completed"));
     g->storyStates.hasFinishedIntro->value = true;
     g->disableSaving = true;
-    EXPECT_FALSE(g->SaveGame());
+    EXPECT_FALSE(Save());
     WriteSave(saveText);
     g->playerCoins->value = 5;
     g->LoadGame();
@@ -275,9 +280,9 @@ TEST_F(SaveRecoveryTest, FailedRollbackNeverLetsLaterSavesPushTheBackupOut) {
         }
         // Space is back: the next saves work and the good backup survives them.
         g->playerCoins->SetValue(5);
-        EXPECT_TRUE(g->SaveGame());
+        EXPECT_TRUE(Save());
         g->playerCoins->SetValue(6);
-        EXPECT_TRUE(g->SaveGame());
+        EXPECT_TRUE(Save());
         // A backup that loaded lives on in the saves; one that did not is kept.
         if (c.backup && c.coinsAfterLoad == 0) { EXPECT_EQ(FilesHolding(backupText), 1); }
         if (c.folderAtSavePath) {
@@ -302,4 +307,53 @@ TEST_F(SaveRecoveryTest, KeptAsideFileIsReportedWhenOnlyTheFolderSyncFailed) {
     EXPECT_NE(notices[0].find("SaveData.json.corrupt-"), std::string::npos) << notices[0];
     EXPECT_EQ(FilesHolding("\x01 not a save"), 1);
     EXPECT_FALSE(Files::Exists(SavePath()));
+}
+
+// Saves asked for while the writer is busy collapse into one write of the
+// newest record; the one in flight finishes first.
+TEST_F(SaveRecoveryTest, SavesDuringAWriteCollapseIntoOneWriteOfTheNewest) {
+    std::promise<void> entered, release;
+    auto releaseFuture = release.get_future().share();
+    std::atomic<int> writes{0};
+    Files::SetFaultHook([&, releaseFuture](Files::Step s, const std::string& t) {
+        if (s == Files::Step::WriteTemp && t == SavePath() && writes.fetch_add(1) == 0) {
+            entered.set_value();
+            releaseFuture.wait();
+        }
+        return Files::Fault::None;
+    });
+    g->playerCoins->SetValue(1);
+    ASSERT_TRUE(g->SaveGame());
+    entered.get_future().wait();  // the first write is under way
+    for (int coins : {2, 3, 4}) {
+        g->playerCoins->SetValue(coins);
+        ASSERT_TRUE(g->SaveGame());
+    }
+    EXPECT_FALSE(g->WriterIdle());
+    release.set_value();
+    EXPECT_TRUE(g->WaitForWriter());
+    Files::Reset();
+    EXPECT_EQ(writes.load(), 2);
+    EXPECT_EQ(CoinsInFile(SavePath()), 4);
+    EXPECT_EQ(CoinsInFile(BackupPath()), 1);
+    int saved = 0;
+    for (auto& e : log().Entries())
+        if (e.message == "Data saved") ++saved;
+    EXPECT_EQ(saved, 2);
+}
+
+// A load waits for the write in flight, so it reads the newest file.
+TEST_F(SaveRecoveryTest, LoadWaitsForTheWriter) {
+    g->playerCoins->SetValue(1);
+    ASSERT_TRUE(Save());
+    Files::SetFaultHook([](Files::Step s, const std::string&) {
+        if (s == Files::Step::SyncTemp) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return Files::Fault::None;
+    });
+    g->playerCoins->SetValue(9);
+    ASSERT_TRUE(g->SaveGame());
+    g->playerCoins->SetValue(0);
+    g->LoadGame();
+    Files::Reset();
+    EXPECT_EQ(g->playerCoins->Value(), 9);
 }
