@@ -157,7 +157,7 @@ void BM_SaveReadFullRecord(benchmark::State& state) {
     for (auto _ : state) {
         game::save::SaveRecord record = r.g->LoadFromJson(text);
         r.g->ValidateData(record);
-        GameData::SetGameData(*r.g, record, record.storyStates->AsValues(), false);
+        GameData::SetGameData(*r.g, record);
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }

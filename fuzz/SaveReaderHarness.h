@@ -32,7 +32,7 @@ inline void RunOne(const std::string& text) {
     }
     game::GameData live;
     live.ValidateData(record);
-    game::GameData::SetGameData(live, record, record.storyStates->AsValues(), false);
+    game::GameData::SetGameData(live, record);
 }
 
 }  // namespace save_fuzz

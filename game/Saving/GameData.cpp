@@ -16,6 +16,7 @@
 #include "game/Effects/EffectsDatabase.h"
 #include "game/Events/GameEvent.h"
 #include "game/Quests/QuestSO.h"
+#include "game/Saving/SaveFields.h"
 #include "game/Saving/SaveJson.h"
 #include "game/Saving/SaveWriter.h"
 #include "game/Settings/GameSettings.h"
@@ -63,110 +64,7 @@ bool GameData::IsCaveUnlocked(LevelManager::CaveVariants variant) const {
 
 // ---------------------------------------------------------------- snapshot
 
-namespace {
-template <class V, class T>
-std::optional<T> ValueOf(const V* v) {
-    if (!v) return std::nullopt;
-    return v->Value();
-}
-}  // namespace
-
-SaveRecord GameData::Snapshot() const {
-    SaveRecord r;
-    r.isValidData = isValidData;
-    r.savedGameVersion = ValueOf<StringVariable, save::Text>(savedGameVersion);
-    r.savedGameTime = ValueOf<TimeVariable, save::Date>(savedGameTime);
-    r.lastLogin = ValueOf<TimeVariable, save::Date>(lastLogin);
-    if (playerSettings) r.playerSettings = playerSettings->Values();
-    if (playerInventory) {
-        save::Dict<std::string, save::InventoryEntry> inv;
-        for (auto& [id, e] : playerInventory->InventoryDictionary) inv[id] = {e.count, e.viewed};
-        r.playerInventory = std::move(inv);
-    }
-    r.smeltingInput = ValueOf<StringVariable, save::Text>(smeltingInput);
-    r.smeltingOutputCount = ValueOf<IntVariable, int>(smeltingOutputCount);
-    r.smeltingInputCount = ValueOf<IntVariable, int>(smeltingInputCount);
-    r.isSmelting = ValueOf<BoolVariable, bool>(isSmelting);
-    save::Dict<StatSO::StatTypes, std::optional<save::StatEntry>> stats;
-    for (auto& [type, stat] : playerStats)
-        stats[type] = stat ? std::optional<save::StatEntry>(save::StatEntry{stat->StatIndex()}) : std::nullopt;
-    r.playerStats = std::move(stats);
-    std::vector<std::optional<bool>> caves;
-    for (auto* c : unlockedCaves) caves.push_back(ValueOf<BoolVariable, bool>(c));
-    r.unlockedCaves = std::move(caves);
-    r.playerCoins = ValueOf<IntVariable, int>(playerCoins);
-    auto shop = [](const ShopDataScriptableObject* s) -> std::optional<save::Shop> {
-        if (!s) return std::nullopt;
-        save::ShopPanel p;
-        p.itemSelection = s->Value.itemSelection;
-        if (s->Value.refreshTime) p.refreshTime = s->Value.refreshTime->Value();
-        return save::Shop{std::move(p)};
-    };
-    r.buyShopData = shop(buyShopData);
-    r.sellShopData = shop(sellShopData);
-    std::vector<std::optional<save::Quest>> qs;
-    for (auto* q : quests) {
-        if (!q) {
-            qs.emplace_back(std::nullopt);
-            continue;
-        }
-        save::Quest e;
-        e.kind = save::QuestKindFromName(q->TypeName()).value_or(save::QuestKind::AbilityQuest);
-        e.active = q->active;
-        e.order = q->order;
-        e.completed = q->completed;
-        e.progress = q->progress;
-        e.currentQuestIndex = q->currentQuestIndex;
-        e.currentVariantIndex = q->currentVariantIndex;
-        if (q->refreshTarget) e.refreshTarget = q->refreshTarget->Value();
-        qs.push_back(e);
-    }
-    r.quests = std::move(qs);
-    save::Dict<std::string, int> floors;
-    for (auto& [cave, floor] : furthestFloors) floors[engine::EnumToName(cave)] = floor;
-    r.furthestFloors = std::move(floors);
-    r.lastSmeltedTime = ValueOf<TimeVariable, save::Date>(lastSmeltedTime);
-    std::vector<std::optional<int>> kills;
-    for (auto* k : enemyKillCounts) kills.push_back(ValueOf<IntVariable, int>(k));
-    r.enemyKillCounts = std::move(kills);
-    std::vector<std::optional<bool>> unlocks;
-    for (auto* u : enemyUnlocks) unlocks.push_back(ValueOf<BoolVariable, bool>(u));
-    r.enemyUnlocks = std::move(unlocks);
-    save::Story story;
-    auto flags = storyStates.Flags();
-    for (int i = 0; i < save::Story::kCount; ++i) story.flags[static_cast<size_t>(i)] = ValueOf<BoolVariable, bool>(flags[static_cast<size_t>(i)]);
-    r.storyStates = story;
-    save::Dict<PotionSO::PotionType, std::optional<save::PotionEntry>> ps;
-    for (auto& [type, p] : potions)
-        ps[type] = p ? std::optional<save::PotionEntry>(save::PotionEntry{p->HasUsed, p->tier, p->TimeRemaining}) : std::nullopt;
-    r.potions = std::move(ps);
-    if (achievementDatabase) {
-        save::Achievements a;
-        for (auto& [id, s] : achievementDatabase->achievementStates) a.achievementStates[id] = s;
-        save::Counters c;
-        auto counters = achievementDatabase->additionalData.Counters();
-        for (size_t i = 0; i < counters.size(); ++i) c[i] = ValueOf<IntVariable, int>(counters[i]);
-        a.additionalData = c;
-        r.achievementDatabase = std::move(a);
-    }
-    if (skillsDatabase) {
-        save::Skills s;
-        for (auto& [id, on] : skillsDatabase->skillStates) s.skillStates[id] = on;
-        r.skillsDatabase = std::move(s);
-    }
-    r.hasLoadedShaders = ValueOf<BoolVariable, bool>(hasLoadedShaders);
-    std::vector<std::optional<save::Dialogue>> ds;
-    for (auto* d : additionalDialogues) ds.push_back(d ? std::optional<save::Dialogue>(save::Dialogue{d->hasViewed}) : std::nullopt);
-    r.additionalDialogues = std::move(ds);
-    r.pinnedUnlockable = static_cast<int>(pinnedUnlockable);
-    if (effectsDatabase) {
-        save::Effects e;
-        for (auto& [type, s] : effectsDatabase->effectStates) e.effectStates[type] = s ? std::optional<EffectData>(*s) : std::nullopt;
-        r.effectsDatabase = std::move(e);
-    }
-    r.doneTutorialRoom = ValueOf<BoolVariable, bool>(doneTutorialRoom);
-    return r;
-}
+SaveRecord GameData::Snapshot() const { return SaveFields::Snapshot(*this); }
 
 // ---------------------------------------------------------------- saving
 
@@ -350,8 +248,7 @@ void GameData::LoadGame() {
         return;
     }
     ValidateData(*record);
-    TutorialStatesValues tutorial = record->storyStates->AsValues();
-    SetGameData(*this, *record, tutorial, false);
+    SetGameData(*this, *record);
     descendsFromLoad = true;
 }
 
@@ -367,51 +264,15 @@ void GameData::LoadFromJsonIntoAsset(const std::string& json) {
         return;
     }
     ValidateData(*record);
-    TutorialStatesValues tutorial = record->storyStates->AsValues();
-    SetGameData(*this, *record, tutorial, false);
+    SetGameData(*this, *record);
     descendsFromLoad = true;
 }
 
 // ---------------------------------------------------------------- new game
 
 void GameData::NewGame(bool callback) {
-    SaveRecord r;
-    auto now = engine::Clock::Now();
-    r.savedGameVersion = save::Text(ApplicationVersion());
-    r.savedGameTime = now;
-    r.lastLogin = now;
-    r.lastSmeltedTime = now;
-    if (GameSettings* d = defaultSettings.GetDefaultSettings()) r.playerSettings = d->Values();
-    r.playerInventory.emplace();
-    r.smeltingInput = save::Text(std::string());
-    r.smeltingOutputCount = 0;
-    r.smeltingInputCount = 0;
-    r.playerCoins = 0;
-    r.isSmelting = false;
-    r.hasLoadedShaders = false;
-    r.doneTutorialRoom = false;
-    r.playerStats.emplace();
-    r.furthestFloors.emplace();
-    r.potions.emplace();
-    r.unlockedCaves = std::vector<std::optional<bool>>(5, false);
-    r.buyShopData = save::Shop{save::ShopPanel{}};
-    r.sellShopData = save::Shop{save::ShopPanel{}};
-    r.quests.emplace();
-    r.enemyKillCounts = std::vector<std::optional<int>>(enemyKillCounts.size(), 0);
-    r.enemyUnlocks = std::vector<std::optional<bool>>(enemyUnlocks.size(), false);
-    r.storyStates = save::Story{};
-    r.achievementDatabase = save::Achievements{};
-    if (achievementDatabase)
-        for (auto& [id, s] : achievementDatabase->CreateAchievementStatuses()) r.achievementDatabase->achievementStates[id] = s;
-    r.skillsDatabase = save::Skills{};
-    if (skillsDatabase)
-        for (auto& [id, on] : skillsDatabase->CreateSkillStates()) r.skillsDatabase->skillStates[id] = on;
-    r.additionalDialogues.emplace();
-    r.pinnedUnlockable = static_cast<int>(StatSO::StatTypes::None);
-    r.effectsDatabase = save::Effects{};
-    if (effectsDatabase)
-        for (auto& [type, s] : effectsDatabase->CreateEffectStates()) r.effectsDatabase->effectStates[type] = *s;
-    SetGameData(*this, r, TutorialStatesValues{}, true);
+    SaveRecord r = SaveFields::NewGame(*this);
+    SetGameData(*this, r);
     if (callback) {
         GameEvent* channel = onStartNewGame;
         engine::Tweens::DelayedCall(0.5f, [channel] {
@@ -424,8 +285,7 @@ void GameData::NewGame(bool callback) {
 
 void GameData::CopyData(const GameData& copyData) {
     SaveRecord r = copyData.Snapshot();
-    TutorialStatesValues tutorial = copyData.storyStates.AsValues();
-    SetGameData(*this, r, tutorial, false);
+    SetGameData(*this, r);
     descendsFromLoad = copyData.IsValidData();
 }
 
@@ -438,39 +298,7 @@ void GameData::Describe(engine::FieldVisitor& v) {
     v.Field("backupFileExtension", backupFileExtension);
     v.Field("onStartNewGame", onStartNewGame);
     v.Field("defaultSettings", defaultSettings);
-    v.Field("savedGameVersion", savedGameVersion);
-    v.Field("savedGameTime", savedGameTime);
-    v.Field("lastLogin", lastLogin);
-    v.Field("playerSettings", playerSettings);
-    v.Field("playerInventory", playerInventory);
-    v.Field("smeltingInput", smeltingInput);
-    v.Field("smeltingOutputCount", smeltingOutputCount);
-    v.Field("smeltingInputCount", smeltingInputCount);
-    v.Field("isSmelting", isSmelting);
-    v.Field("playerStats", playerStats);
-    std::vector<BoolVariable*> caves(unlockedCaves.begin(), unlockedCaves.end());
-    v.Field("unlockedCaves", caves);
-    if (v.Reading()) {
-        if (caves.size() > unlockedCaves.size()) v.Error("unlockedCaves", "lists more than 5 caves");
-        for (size_t i = 0; i < unlockedCaves.size(); ++i) unlockedCaves[i] = i < caves.size() ? caves[i] : nullptr;
-    }
-    v.Field("playerCoins", playerCoins);
-    v.Field("buyShopData", buyShopData);
-    v.Field("sellShopData", sellShopData);
-    v.Field("quests", quests);
-    v.Field("furthestFloors", furthestFloors);
-    v.Field("lastSmeltedTime", lastSmeltedTime);
-    v.Field("enemyKillCounts", enemyKillCounts);
-    v.Field("enemyUnlocks", enemyUnlocks);
-    v.Field("storyStates", storyStates);
-    v.Field("potions", potions);
-    v.Field("achievementDatabase", achievementDatabase);
-    v.Field("skillsDatabase", skillsDatabase);
-    v.Field("hasLoadedShaders", hasLoadedShaders);
-    v.Field("additionalDialogues", additionalDialogues);
-    v.Field("pinnedUnlockable", pinnedUnlockable);
-    v.Field("effectsDatabase", effectsDatabase);
-    v.Field("doneTutorialRoom", doneTutorialRoom);
+    SaveFields::Describe(*this, v);
 }
 
 QUELMIRE_REGISTER_ASSET(GameData)

@@ -49,35 +49,18 @@ public:
     GameEvent* onStartNewGame = nullptr;
     DefaultSettings defaultSettings;
 
-    // --- saved, in file order ---
-    StringVariable* savedGameVersion = nullptr;
-    TimeVariable* savedGameTime = nullptr;
-    TimeVariable* lastLogin = nullptr;
-    GameSettings* playerSettings = nullptr;
-    Inventory* playerInventory = nullptr;
-    StringVariable* smeltingInput = nullptr;
-    IntVariable* smeltingOutputCount = nullptr;
-    IntVariable* smeltingInputCount = nullptr;
-    BoolVariable* isSmelting = nullptr;
-    std::map<StatSO::StatTypes, StatSO*> playerStats;
-    std::array<BoolVariable*, 5> unlockedCaves{};
-    IntVariable* playerCoins = nullptr;
-    ShopDataScriptableObject* buyShopData = nullptr;
-    ShopDataScriptableObject* sellShopData = nullptr;
-    std::vector<QuestSO*> quests;
-    std::map<LevelManager::CaveVariants, int> furthestFloors;
-    TimeVariable* lastSmeltedTime = nullptr;
-    std::vector<IntVariable*> enemyKillCounts;
-    std::vector<BoolVariable*> enemyUnlocks;
-    StoryStates storyStates;
-    std::map<PotionSO::PotionType, PotionSO*> potions;
-    AchievementDatabase* achievementDatabase = nullptr;
-    SkillsDatabase* skillsDatabase = nullptr;
-    BoolVariable* hasLoadedShaders = nullptr;
-    std::vector<DialogueSO*> additionalDialogues;
-    StatSO::StatTypes pinnedUnlockable = StatSO::StatTypes::None;
-    EffectsDatabase* effectsDatabase = nullptr;
-    BoolVariable* doneTutorialRoom = nullptr;
+    // --- saved, in file order: declared by the save field table ---
+    using StatMap = std::map<StatSO::StatTypes, StatSO*>;
+    using CaveFlags = std::array<BoolVariable*, 5>;
+    using QuestList = std::vector<QuestSO*>;
+    using FloorMap = std::map<LevelManager::CaveVariants, int>;
+    using IntVarList = std::vector<IntVariable*>;
+    using BoolVarList = std::vector<BoolVariable*>;
+    using PotionMap = std::map<PotionSO::PotionType, PotionSO*>;
+    using DialogueList = std::vector<DialogueSO*>;
+#define QUELMIRE_LIVE_MEMBER(name, Live, init, Value, Handler, warning) Live name = init;
+    QUELMIRE_SAVE_FIELDS(QUELMIRE_LIVE_MEMBER)
+#undef QUELMIRE_LIVE_MEMBER
 
     // Tells the player about their save (files kept aside, a failed save).
     static inline engine::Event<const std::string&> OnPlayerNotice;
@@ -127,10 +110,8 @@ public:
     // Repairs a loaded record (never the live one): fills every missing
     // top-level part with a default, logging a warning for each.
     void ValidateData(save::SaveRecord& checkData) const;
-    // Merges values into `data`'s live assets. `settingsAreDefaults` marks the
-    // settings as the default asset, whose copy skips three of them.
-    static void SetGameData(GameData& data, save::SaveRecord& values, const TutorialStatesValues& tutorialStates,
-                            bool settingsAreDefaults);
+    // Merges values into `data`'s live assets, member by member in file order.
+    static void SetGameData(GameData& data, save::SaveRecord& values);
     void CopyData(const GameData& copyData);
     // The live values as a document record.
     save::SaveRecord Snapshot() const;
@@ -151,8 +132,6 @@ public:
 private:
     // Parses and checks a text; gives the reason when it is not a valid save.
     std::optional<std::string> Unreadable(const std::string& text) const;
-    // Every live dictionary holds every configured key.
-    void FillLiveKeys();
 
     bool isValidData = false;
     // The live record came from a file that loaded (or from a new game that

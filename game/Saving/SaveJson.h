@@ -32,8 +32,7 @@ SaveRecord ReadDocument(const std::string& text, const ReadLimits& limits = {},
 
 // Shortest text that reads back to the same 32-bit float; whole values get ".0".
 std::string FormatFloat(float value);
-// Pretty-prints `j` in the save layout. Every floating-point number in it is
-// taken as a 32-bit float.
-std::string Emit(const nlohmann::ordered_json& j);
+// A reader's warning (an unknown key), unless the read is quiet.
+void ReadWarning(const std::string& text);
 
 }  // namespace game::save

@@ -17,6 +17,8 @@
 #include "game/Camp/Shop/ShopItemData.h"
 #include "game/Effects/EffectData.h"
 #include "game/Effects/EffectTypes.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Saving/SaveFieldTable.h"
 #include "game/Saving/TutorialStatesValues.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Unlockables/PotionSO.h"
@@ -107,41 +109,23 @@ struct Story {
     TutorialStatesValues AsValues() const;
 };
 
-// The cave names in enumeration order (furthestFloors keys).
-inline constexpr const char* kCaveNames[] = {"Default", "Dungeon", "Jungle", "Frozen", "Lava", "All", "None"};
-inline constexpr int kCaveCount = 7;
-bool IsCaveName(const std::string& name);
+// What the document holds for each member of the table.
+using InventoryDict = Dict<std::string, InventoryEntry>;
+using StatsDict = Dict<StatSO::StatTypes, std::optional<StatEntry>>;
+using FlagList = std::vector<std::optional<bool>>;
+using IntList = std::vector<std::optional<int>>;
+using QuestEntries = std::vector<std::optional<Quest>>;
+using FloorsDict = Dict<LevelManager::CaveVariants, int>;
+using PotionsDict = Dict<PotionSO::PotionType, std::optional<PotionEntry>>;
+using DialogueEntries = std::vector<std::optional<Dialogue>>;
 
+// One optional per member of the save field table; an empty optional is
+// "missing" for the repair.
 struct SaveRecord {
     bool isValidData = false;
-    std::optional<Text> savedGameVersion;
-    std::optional<Date> savedGameTime;
-    std::optional<Date> lastLogin;
-    std::optional<GameSettingsValues> playerSettings;
-    std::optional<Dict<std::string, InventoryEntry>> playerInventory;
-    std::optional<Text> smeltingInput;
-    std::optional<int> smeltingOutputCount;
-    std::optional<int> smeltingInputCount;
-    std::optional<bool> isSmelting;
-    std::optional<Dict<StatSO::StatTypes, std::optional<StatEntry>>> playerStats;
-    std::optional<std::vector<std::optional<bool>>> unlockedCaves;
-    std::optional<int> playerCoins;
-    std::optional<Shop> buyShopData;
-    std::optional<Shop> sellShopData;
-    std::optional<std::vector<std::optional<Quest>>> quests;
-    std::optional<Dict<std::string, int>> furthestFloors;
-    std::optional<Date> lastSmeltedTime;
-    std::optional<std::vector<std::optional<int>>> enemyKillCounts;
-    std::optional<std::vector<std::optional<bool>>> enemyUnlocks;
-    std::optional<Story> storyStates;
-    std::optional<Dict<PotionSO::PotionType, std::optional<PotionEntry>>> potions;
-    std::optional<Achievements> achievementDatabase;
-    std::optional<Skills> skillsDatabase;
-    std::optional<bool> hasLoadedShaders;
-    std::optional<std::vector<std::optional<Dialogue>>> additionalDialogues;
-    int pinnedUnlockable = static_cast<int>(StatSO::StatTypes::None);
-    std::optional<Effects> effectsDatabase;
-    std::optional<bool> doneTutorialRoom;
+#define QUELMIRE_RECORD_MEMBER(name, Live, init, Value, Handler, warning) std::optional<Value> name;
+    QUELMIRE_SAVE_FIELDS(QUELMIRE_RECORD_MEMBER)
+#undef QUELMIRE_RECORD_MEMBER
 
     // Not saved: the settings are the defaults (a new game, or a file whose
     // settings the repair rebuilt), so the merge keeps the device-bound ones.
