@@ -170,9 +170,9 @@ void OverlapCandidates(PhysicsScene& s, const WorldShape& q, int mask, bool hitT
     });
 }
 
-std::vector<Collider*> OverlapShape(const WorldShape& q, int mask, QueryTriggerInteraction qt) {
+void OverlapShapeInto(const WorldShape& q, int mask, QueryTriggerInteraction qt, std::vector<Collider*>& out) {
     auto& s = S();
-    std::vector<Collider*> out;
+    out.clear();
     OverlapCandidates(
         s, q, mask, HitTriggers(qt), [&](const geom::Column& c) { return ShapeOverlapsColumn(q, c); },
         [&](const PhysicsScene::Entry& e) { return ShapesOverlap(q, e.s); },
@@ -181,6 +181,11 @@ std::vector<Collider*> OverlapShape(const WorldShape& q, int mask, QueryTriggerI
         });
     std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+std::vector<Collider*> OverlapShape(const WorldShape& q, int mask, QueryTriggerInteraction qt) {
+    std::vector<Collider*> out;
+    OverlapShapeInto(q, mask, qt, out);
     return out;
 }
 
@@ -314,6 +319,12 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q) {
     return OverlapShape(MakeSphereShape(center, std::fabs(radius)), layerMask, q);
+}
+
+size_t Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::vector<Collider*>& results, int layerMask,
+                                      QueryTriggerInteraction q) {
+    OverlapShapeInto(MakeSphereShape(center, std::fabs(radius)), layerMask, q, results);
+    return results.size();
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(Vector3 p0, Vector3 p1, float radius, int layerMask,

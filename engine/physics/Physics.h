@@ -75,6 +75,11 @@ public:
     // cells without a bound collider are counted by the Check forms only.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = Layers::AllLayers,
                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // The same into `results` (cleared first), so a caller that queries every
+    // frame keeps one buffer.
+    static size_t OverlapSphereNonAlloc(Vector3 center, float radius, std::vector<Collider*>& results,
+                                        int layerMask = Layers::AllLayers,
+                                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapCapsule(Vector3 point0, Vector3 point1, float radius,
                                                  int layerMask = Layers::AllLayers,
                                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

@@ -8,7 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "game/Enemy/Enemy.h"
 #include "game/Input/InputPressed.h"
+#include "game/Player/PlayerAbilities.h"
 #include "game/Tiles/IDamageable.h"
 #include "game/Managers/TimeScaleOwner.h"
 #include "game/Player/Player.h"
@@ -51,6 +53,13 @@ void PlayerAttack::OnDisable() {
 
 void PlayerAttack::OnDestroy() { inputSubscription.Reset(); }
 
+void PlayerAttack::OnTargetImpact(Enemy* target) {
+    if (!target || !target->CanBeDamaged()) return;
+    PlayerAbilities::HoldAbilityKills();
+    target->OnDamage(GetDamage(), 1 / 1.5f);
+    PlayerAbilities::ReleaseAbilityKills();
+}
+
 bool PlayerAttack::OnAttack() {
     if (MainScript && MainScript->IsStunned()) return false;
     IsAttacking = true;
@@ -77,7 +86,7 @@ engine::Routine PlayerAttack::Swing() {
     if (darkParticles) darkParticles->simulationSpeed = f;
     if (rootParticles) rootParticles->Play();
 
-    attacked.clear();
+    BeginSwing();
     float t = 0, interval = 0;
     while (t < length) {
         float dt = engine::Time::deltaTime;
@@ -95,10 +104,36 @@ engine::Routine PlayerAttack::Swing() {
     if (input) input->StartCooldown();
 }
 
+void PlayerAttack::BeginSwing() {
+    attacked.clear();
+    ++swing;
+}
+
+PlayerAttack::TargetInfo& PlayerAttack::Lookup(engine::Collider* c) {
+    if (targetCache.empty() || targetCacheUsed * 2 >= targetCache.size()) {
+        // Grow (or start); stale entries are simply dropped.
+        size_t size = targetCache.empty() ? 256 : targetCache.size() * 2;
+        if (size > 8192) size = 256;
+        targetCache.assign(size, {});
+        targetCacheUsed = 0;
+    }
+    size_t mask = targetCache.size() - 1;
+    size_t i = (reinterpret_cast<uintptr_t>(c) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (targetCache[i].first && targetCache[i].first != c) i = (i + 1) & mask;
+    auto& slot = targetCache[i];
+    if (slot.first == c && slot.second.collider.Get() == c) return slot.second;
+    if (!slot.first) ++targetCacheUsed;
+    slot.first = c;
+    slot.second = TargetInfo{};
+    slot.second.collider.Reset(c);
+    slot.second.target = c->gameObject()->GetComponent<IDamageable>();
+    slot.second.tile = dynamic_cast<TileDestroyable*>(slot.second.target);
+    return slot.second;
+}
+
 // Whether the sword may take this target at all right now.
-static bool SwordCanHit(IDamageable* target) {
-    if (auto* tile = dynamic_cast<TileDestroyable*>(target))
-        return tile->tileData && tile->tileData->swordDestroyable && !tile->IsBroken();
+static bool SwordCanHit(IDamageable* target, TileDestroyable* tile) {
+    if (tile) return tile->tileData && tile->tileData->swordDestroyable && !tile->IsBroken();
     return target->CanBeDamaged();
 }
 
@@ -107,11 +142,16 @@ bool PlayerAttack::CheckAttack() {
     Vector3 forward = transform()->forward();
     float range = swordRange ? swordRange->GetStatValue() : 1.0f;
     bool hitSomething = false;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(p, range, targetMask)) {
-        auto* target = c->gameObject()->GetComponent<IDamageable>();
-        if (!target || !SwordCanHit(target)) continue;
+    const float arcCos = std::cos(attackRadius * engine::Mathf::Deg2Rad);
+    const float forwardLength = forward.magnitude();
+    engine::Physics::OverlapSphereNonAlloc(p, range, overlapBuffer, targetMask);
+    for (engine::Collider* c : overlapBuffer) {
+        TargetInfo& info = Lookup(c);
+        IDamageable* target = info.target;
+        if (!target || !SwordCanHit(target, info.tile)) continue;
         // Taken at its first check, in reach or not.
-        if (std::find(attacked.begin(), attacked.end(), target) != attacked.end()) continue;
+        if (info.takenInSwing == swing) continue;
+        info.takenInSwing = swing;
         attacked.push_back(target);
 
         // Measured on the ground plane: from the player's height the close
@@ -120,11 +160,11 @@ bool PlayerAttack::CheckAttack() {
         q.y = 0.5f;
         Vector3 from{p.x, 0.5f, p.z};
         Vector3 v = q - from;
-        float denom = v.magnitude() * forward.magnitude();
-        float angle = 0;
-        if (denom >= 1e-15f)
-            angle = std::acos(engine::Mathf::Clamp(Vector3::Dot(v, forward) / denom, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
-        if (!(angle < attackRadius) && !(v.magnitude() <= attackMinThreshold)) continue;
+        // angle < attackRadius, compared through the cosine.
+        float vLength = v.magnitude();
+        float denom = vLength * forwardLength;
+        bool inArc = denom < 1e-15f || Vector3::Dot(v, forward) / denom > arcCos;
+        if (!inArc && !(vLength <= attackMinThreshold)) continue;
         // Only creatures hide behind walls.
         if (c->gameObject()->layer == engine::Layers::Enemy &&
             engine::Physics::Linecast(from, q, obstacleMask, engine::QueryTriggerInteraction::Ignore))

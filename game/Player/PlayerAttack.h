@@ -3,10 +3,12 @@
 // the swing it checks, every 0.05 s, what it can hit in front of the player,
 // hits each target at most once per swing, and on a hit punches the camera
 // and stops the game for a moment.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Vector.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/World.h"
@@ -14,6 +16,7 @@
 namespace game {
 
 class Enemy;
+class TileDestroyable;
 class FloatVariable;
 class IDamageable;
 class InputPressed;
@@ -54,6 +57,11 @@ public:
     float GetDamage() const;
     bool OnAttack();
     void ResetSwordScaler();
+    // Contact damage of the abilities: pushes as if the creature's knockback
+    // resistance were two thirds of its value.
+    void OnTargetImpact(Enemy* target);
+    // Forgets the targets taken, for a new swing.
+    void BeginSwing();
     // One hit test; true when something was hit.
     bool CheckAttack();
     bool IsHitStopping() const { return hitStopping; }
@@ -63,6 +71,22 @@ public:
     void OnDestroy() override;
 
 private:
+    struct TargetInfo {
+        engine::Handle<engine::Collider> collider;
+        IDamageable* target = nullptr;
+        TileDestroyable* tile = nullptr;
+        uint64_t takenInSwing = 0;
+    };
+    // What each collider is, found once: a swing checks the same crowd every
+    // 0.05 s.
+    TargetInfo& Lookup(engine::Collider* c);
+    // Open addressing on the collider's address: a power-of-two table that
+    // is rebuilt when it fills up.
+    std::vector<std::pair<const engine::Collider*, TargetInfo>> targetCache;
+    size_t targetCacheUsed = 0;
+    std::vector<engine::Collider*> overlapBuffer;
+    uint64_t swing = 1;
+
     engine::Routine Swing();
     engine::Routine HitStop();
     engine::Subscription inputSubscription;

@@ -16,7 +16,7 @@ namespace game {
 
 const std::vector<std::string>& PlayerTestFloor::DefaultRows() {
     static const std::vector<std::string> rows = {
-        "#...##..H..#",
+        "############",
         "#..........#",
         "#..........#",
         "#..R.......#",
@@ -27,13 +27,13 @@ const std::vector<std::string>& PlayerTestFloor::DefaultRows() {
         "#...##..H..#",
         "#..........#",
         "#.....R....#",
-        "#...##..H..#",
+        "############",
     };
     return rows;
 }
 
 std::vector<TileDestroyable*> PlayerTestFloor::BuildFloor(const std::vector<std::string>& rows, TileScriptableObject* rock,
-                                                          TileScriptableObject* target) {
+                                                          TileScriptableObject* target, bool wallLooks) {
     const int h = static_cast<int>(rows.size());
     const int w = h ? static_cast<int>(rows[0].size()) : 0;
     LevelManager::LevelGrid = CellGrid(w, h);
@@ -53,6 +53,7 @@ std::vector<TileDestroyable*> PlayerTestFloor::BuildFloor(const std::vector<std:
             engine::Vector3 at = LevelManager::GetWorldPosition(x, y);
             if (ch == '#') {
                 solid[static_cast<size_t>(x + y * w)] = 1;
+                if (!wallLooks) continue;
                 auto* wall = engine::GameObject::Create("Wall");
                 wall->transform()->SetPosition(at);
                 auto* look = wall->AddComponent<engine::MeshRenderer>();

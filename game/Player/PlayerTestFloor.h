@@ -22,8 +22,9 @@ public:
     static const std::vector<std::string>& DefaultRows();
     // Installs the grid in the level manager and physics and places the
     // walls' looks and the tiles. Returns the placed tiles.
+    // Without `wallLooks` the walls exist for physics only.
     static std::vector<TileDestroyable*> BuildFloor(const std::vector<std::string>& rows, TileScriptableObject* rock,
-                                                    TileScriptableObject* target);
+                                                    TileScriptableObject* target, bool wallLooks = true);
 
     static TileDestroyable* PlaceTile(int x, int y, TileScriptableObject* kind);
 

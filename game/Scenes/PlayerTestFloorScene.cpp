@@ -6,6 +6,8 @@
 #include "game/Audio/AudioManager.h"
 #include "game/Events/BonusHealthGameEvent.h"
 #include "game/Events/BonusHealthGameEventListener.h"
+#include "game/Events/EnemyGameEvent.h"
+#include "game/Events/EnemyGameEventListener.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
 #include "game/Generation/TileScriptableObject.h"
@@ -13,6 +15,8 @@
 #include "game/Managers/GameManager.h"
 #include "game/Player/BonusHealthData.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerAbilities.h"
+#include "game/Player/PlayerAttack.h"
 #include "game/Player/PlayerCamera.h"
 #include "game/Player/PlayerHealth.h"
 #include "game/Player/PlayerTestFloor.h"
@@ -60,8 +64,18 @@ void BuildPlayerTestFloorScene() {
     });
     auto* bonusObject = engine::GameObject::Create("Listener OnAddBonusHealth");
     auto* bonus = bonusObject->AddComponent<BonusHealthGameEventListener>();
-    bonus->Event = A<BonusHealthGameEvent>("OnAddBonusHealth");
+    bonus->Event = A<BonusHealthGameEvent>("OnBonusHealth");
     bonus->Response = [health](std::shared_ptr<BonusHealthData> d) { health->OnAddBonusHealth(std::move(d)); };
+
+    auto* abilities = playerObject->GetComponent<PlayerAbilities>();
+    Listen("OnDashUsed", [abilities] { abilities->UseDashAbility(); });
+    Listen("OnEnergiseUsed", [abilities] { abilities->UseEnergiseAbility(); });
+    Listen("OnBlastUsed", [abilities] { abilities->UseBlastAbility(); });
+    auto* attack = playerObject->GetComponent<PlayerAttack>();
+    auto* impactObject = engine::GameObject::Create("Listener OnTargetImpact");
+    auto* impact = impactObject->AddComponent<EnemyGameEventListener>();
+    impact->Event = A<EnemyGameEvent>("OnTargetImpact");
+    impact->Response = [attack](Enemy* e) { attack->OnTargetImpact(e); };
 
     auto* floor = engine::GameObject::Create("Test Floor")->AddComponent<PlayerTestFloor>();
     floor->player = player;

@@ -1,5 +1,7 @@
 #include "game/Templates/PlayerTemplate.h"
 
+#include <tuple>
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
@@ -28,7 +30,11 @@
 #include "game/Variables/FloatVariable.h"
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/Vector3Variable.h"
+#include "game/Enemy/Projectile.h"
+#include "game/Events/BonusHealthGameEvent.h"
 #include "game/Events/GameEvent.h"
+#include "game/Events/IntEvent.h"
+#include "game/Templates/CreatureTemplates.h"
 
 namespace game {
 
@@ -69,6 +75,25 @@ std::vector<engine::SpriteAnimation*> Animations(std::initializer_list<const cha
 }
 
 }  // namespace
+
+namespace {
+void BuildBlastShot(GameObject& root, bool piercing) {
+    CreatureTemplates::Shot().build(root);
+    auto* shot = root.GetComponent<Projectile>();
+    // The player's shot bursts where it lands; it never hurts the player.
+    shot->targetLayers = engine::LayerMask(0);
+    shot->impactDamage = false;
+    shot->onDamagePlayer = nullptr;
+    shot->piercing = piercing;
+    if (shot->spriteRenderer) shot->spriteRenderer->sprite = engine::Sprite(piercing ? "circle:#ff7020" : "circle:#ffb040");
+}
+}  // namespace
+
+const engine::Template& PlayerTemplate::BlastShot(bool piercing) {
+    static const engine::Template single{"PlayerBlastShot", [](GameObject& root) { BuildBlastShot(root, false); }};
+    static const engine::Template pierce{"PlayerBlastShotPiercing", [](GameObject& root) { BuildBlastShot(root, true); }};
+    return piercing ? pierce : single;
+}
 
 void PlayerTemplate::BuildPlayer(GameObject& root) {
     root.layer = engine::Layers::Player;
@@ -163,7 +188,61 @@ void PlayerTemplate::BuildPlayer(GameObject& root) {
     health->hasPlayerTakenDamage = A<BoolVariable>("HasPlayerTakenDamage");
 
     auto* abilities = root.AddComponent<PlayerAbilities>();
+    abilities->autoPickupItems = A<BoolVariable>("AutoPickupItems");
+    abilities->generateHeatEvent = A<IntEvent>("GenerateHeat");
+    abilities->totalAbilityCount = A<IntVariable>("TotalAbilityCount");
+    abilities->playerSpeed = A<FloatVariable>("SpeedMultiplier");
+    abilities->playerDamage = A<FloatVariable>("DamageMultiplier");
+    abilities->playerImpactDamage = A<BoolVariable>("TargetImpactDamage");
+    abilities->isPlayerGhost = A<BoolVariable>("IsPlayerGhost");
+    abilities->dashAbility = A<AbilitySO>("Ability Dash");
+    abilities->dashDamage = A<StatSO>("DashDamageStat");
+    abilities->dashPower = A<StatSO>("DashPowerStat");
+    abilities->basePlayerMaterial = sprite->sharedMaterial;
     abilities->energiseAbility = A<AbilitySO>("Ability Energise");
+    abilities->energiseDuration = A<StatSO>("EnergiseDurationStat");
+    abilities->energiseMultiplier = A<StatSO>("EnergiseMultiplierStat");
+    abilities->defaultMaterial = sprite->sharedMaterial;
+    abilities->onAddBonusHealth = A<BonusHealthGameEvent>("OnBonusHealth");
+    for (int level = 1; level < 3; ++level) {
+        auto glow = sprite->sharedMaterial->Clone();
+        glow->name = level == 1 ? "PlayerEnergised2" : "PlayerEnergised3";
+        glow->SetMainColor(level == 1 ? engine::Color{1, 0.95f, 0.6f, 1} : engine::Color{1, 0.75f, 0.35f, 1});
+        abilities->energise[level].material = glow;
+    }
+    abilities->blastAbility = A<AbilitySO>("Ability Blast");
+    abilities->blastDamage = A<StatSO>("BlastDamageStat");
+    abilities->blastSize = A<StatSO>("BlastSizeStat");
+    abilities->playerSpeedPercentage = A<FloatVariable>("SpeedPercentage");
+    abilities->disableButtons = A<BoolVariable>("DisableAbilityButtons");
+    abilities->blast[0].projectile = &BlastShot(false);
+    abilities->blast[1].projectile = &BlastShot(true);
+    abilities->blastProjectileCollisionMask = Mask({Enemy, Destructible, Environment, Walls});
+    abilities->blast3BeamMask = Mask({Enemy, Destructible, Environment});
+    auto* beam = GameObject::Create("BlastBeam", root.transform());
+    auto* beamLook = beam->AddComponent<engine::MeshRenderer>();
+    beamLook->size = {0.6f, abilities->blast3BeamLength};
+    beam->transform()->localPosition = {0, 0, abilities->blast3BeamLength / 2};
+    beamLook->sharedMaterial = engine::Material::Create("Sprite", "BlastBeam");
+    beamLook->sharedMaterial->SetMainColor({1, 0.8f, 0.3f, 0.8f});
+    abilities->blast3BeamOrigin = beam;
+
+    // Until the HUD's ability buttons exist, the keys use each ability
+    // behind its own cooldown.
+    for (auto [input, cooldown, ability] : {std::tuple{"DashInput", "DashCooldown", abilities->dashAbility},
+                                            std::tuple{"EnergiseInput", "EnergiseCooldown", abilities->energiseAbility},
+                                            std::tuple{"BlastInput", "BlastCooldown", abilities->blastAbility}}) {
+        auto* button = Button(root, input, cooldown, ability ? ability->CurrentCooldown() : 1);
+        BoolVariable* disabled = abilities->disableButtons;
+        AbilitySO* used = ability;
+        button->CanUseInputFunction = [disabled] { return !disabled || !disabled->value; };
+        abilities->abilityInputs.push_back(button->OnInput([button, used] {
+            if (!used) return false;
+            button->SetCooldown(used->CurrentCooldown());
+            used->UseAbility();
+            return true;
+        }));
+    }
 
     // The hub last: it finds its siblings at creation.
     auto* player = root.AddComponent<Player>();

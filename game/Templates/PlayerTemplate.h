@@ -22,6 +22,8 @@ public:
     // Points the camera at the player and the player at the camera.
     static void Link(Player& player, PlayerCamera& camera);
     static void Register();
+    // The blast's shot (levels 1 and 2; the second pierces).
+    static const engine::Template& BlastShot(bool piercing);
 };
 
 }  // namespace game

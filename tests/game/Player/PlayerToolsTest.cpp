@@ -64,7 +64,7 @@ TEST_F(PlayerToolsTest, TheSwordHitsWithinItsArcAndUpClose) {
         SCOPED_TRACE(c.degrees);
         auto* t = Creature(Around(c.degrees, c.distance));
         Physics::SyncTransforms();
-        attack->attacked.clear();
+        attack->BeginSwing();
         attack->CheckAttack();
         EXPECT_EQ(t->hits, c.hit ? 1 : 0);
         t->gameObject()->SetActive(false);
