@@ -2,6 +2,7 @@
 // the walk rebuild, and a frame of a floor strewn with drops.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -20,6 +21,7 @@
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/LootManager.h"
 #include "game/Tiles/TileDestroyable.h"
+#include "game/Variables/IntVariable.h"
 #include "game/Variables/Vector3Variable.h"
 
 namespace {
@@ -38,14 +40,18 @@ struct BenchCave {
         engine::ResetAllStatics();
         engine::Random::Reset();
         engine::ContentErrors errors;
-        engine::AssetRegistry::Get().LoadDirectory(QUELMIRE_CONTENT_DIR, errors);
+        if (!engine::AssetRegistry::Get().LoadDirectory(QUELMIRE_CONTENT_DIR, errors))
+            std::fprintf(stderr, "content: %s\n", errors.ToString().c_str());
         auto* go = engine::GameObject::Create("Cave");
         generator = game::RoomGenerator::AddToCaveScene(*go);
-        settings.mapWidth = settings.mapHeight = size;
-        generator->settings = &settings;
+        auto* shipped = engine::AssetRegistry::Get().Find<game::GenerationSettingsScriptableObject>("GenerationSettings Default");
+        game::GenerationSettingsScriptableObject* s = shipped ? shipped : &settings;
+        s->mapWidth = s->mapHeight = size;
+        generator->settings = s;
         generator->caveData = engine::AssetRegistry::Get().Find<game::CaveDataScriptableObject>("Cave Data Default");
         generator->randomSeed = false;
         loot = engine::GameObject::Create("LootManager")->AddComponent<game::LootManager>();
+        if (generator->floorNumber) generator->floorNumber->SetValue(1);
     }
     ~BenchCave() {
         engine::World::Reset();
@@ -89,6 +95,10 @@ static void BM_BreakOneTile(benchmark::State& state) {
     BenchCave cave(50);
     cave.Generate(7);
     std::vector<game::TileDestroyable*> tiles = cave.Tiles();
+    if (tiles.empty()) {
+        state.SkipWithError("the floor has no minable tile");
+        return;
+    }
     size_t next = 0;
     for (auto _ : state) {
         if (next == tiles.size()) {

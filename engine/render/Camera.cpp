@@ -24,9 +24,14 @@ Camera* Camera::main() {
 void Camera::OnEnable() {
     RenderSystem::Get().Add(this);
     // World-space canvases follow the main camera.
+    // Canvas pixels are the screen's; the camera's output may be another size.
     Canvas::worldToScreen = [](Vector3 world) {
         Camera* c = Camera::main();
-        return c ? c->WorldToScreenPoint(world) : Vector3{world.x, world.z, 0};
+        if (!c) return Vector3{world.x, world.z, 0};
+        Vector3 p = c->WorldToScreenPoint(world);
+        const float sx = c->pixelWidth > 0 ? static_cast<float>(Screen::width) / static_cast<float>(c->pixelWidth) : 1;
+        const float sy = c->pixelHeight > 0 ? static_cast<float>(Screen::height) / static_cast<float>(c->pixelHeight) : 1;
+        return Vector3{p.x * sx, p.y * sy, p.z};
     };
 }
 void Camera::OnDisable() {

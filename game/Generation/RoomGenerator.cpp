@@ -94,6 +94,7 @@ RoomGenerator* RoomGenerator::AddToCaveScene(engine::GameObject& go) {
     builder->bugPrefab = &CreatureTemplates::Bug();
 
     auto& registry = engine::AssetRegistry::Get();
+    if (!generator->floorNumber) generator->floorNumber = registry.Find<IntVariable>("FloorNumber");
     builder->runeRockTile = registry.Find<TileScriptableObject>("Tile RuneRock");
     builder->runeRock = registry.Find<ItemScriptableObject>("Item RuneRock");
     builder->rarityPotion = registry.Find<PotionSO>("RarityPotion");
