@@ -436,10 +436,10 @@ void LevelManager::TriggerStartEvent() {
     if (OnLevelStart) OnLevelStart->Raise();
 }
 
-void LevelManager::OnTileDestroyed(int tileValue, engine::Vector2Int /*cell*/) {
+void LevelManager::OnTileDestroyed(int tileValue, engine::Vector2Int cell) {
     currentN += tileValue;
     if (LevelVariant == LevelVariants::Default && !leverActive && currentN >= defaultN) {
-        // RoomGenerator::SpawnKey(cell) puts the lever here once floor building has it.
+        if (roomGenerator) roomGenerator->SpawnKey(cell);
         leverActive = true;
     }
     StopRoutine("DelayDestroyed");
@@ -448,7 +448,7 @@ void LevelManager::OnTileDestroyed(int tileValue, engine::Vector2Int /*cell*/) {
 
 engine::Routine LevelManager::DelayDestroyed() {
     co_await engine::WaitSeconds{updateNavMeshDelay};
-    // RoomGenerator::UpdateNavMesh() rebuilds the mesh here once floor building has it.
+    if (roomGenerator) roomGenerator->UpdateNavMesh();
 }
 
 void LevelManager::FoundExit() {

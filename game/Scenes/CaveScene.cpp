@@ -10,14 +10,23 @@
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
 #include "game/Events/Vector3Event.h"
+#include "game/Events/TileDestroyGameEvent.h"
+#include "game/Events/TileDestroyGameEventListener.h"
+#include "game/Generation/FloorBuilder.h"
 #include "game/Generation/RoomGenerator.h"
+#include "game/Tiles/TileDestroyable.h"
+#include "game/Tiles/TileDestroyedData.h"
+#include "game/Tiles/TileExit.h"
+#include "game/Tiles/TileLever.h"
 #include "game/Input/InputTrigger.h"
 #include "game/Managers/FloorLoopSettings.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Saving/GameData.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Loot/Inventory.h"
 #include "game/Templates/PersistentManagersTemplate.h"
+#include "game/Templates/PickupPopupTemplates.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/Popup.h"
 #include "game/UI/ReturnToCampCaller.h"
@@ -63,10 +72,14 @@ void CaveScene::Build() {
         timer->lowTimeThreshold = loop->lowTimeThreshold;
     }
 
+    // Pickup rows at the screen's right edge.
+    PickupPopupTemplates::AddList(*hud->gameObject(), Asset<Inventory>("PlayerInventory"));
+
     // The run and floor loop.
     auto* levelGo = engine::GameObject::Create("LevelManager");
-    auto* generator = levelGo->AddComponent<RoomGenerator>();
-    generator->randomSeed = true;
+    // The generator with its builder, baker, maps, parents and templates.
+    auto* generator = RoomGenerator::AddToCaveScene(*levelGo);
+    auto* builder = dynamic_cast<FloorBuilder*>(generator->building);
     auto* level = levelGo->AddComponent<LevelManager>();
     level->roomGenerator = generator;
     level->timer = timer;
@@ -104,15 +117,34 @@ void CaveScene::Build() {
     engine::Handle<LevelManager> lm(level);
     engine::Handle<Timer> tm(timer);
     engine::Transform* wiring = engine::GameObject::Create("Wiring")->transform();
-    Listen(wiring, "OnFinishGeneration", [] {
-        // Player placement, EnemySpawner::SetupEnemies and the exit, lever and
-        // void-entrance Setup calls are answered here as those parts land.
+    engine::Handle<FloorBuilder> fb(builder);
+    engine::Handle<RoomGenerator> rg(generator);
+    Listen(wiring, "OnFinishGeneration", [fb, rg] {
+        // Player placement and EnemySpawner::SetupEnemies are answered here as
+        // those parts land.
+        if (fb && fb->exitObject) fb->exitObject->Setup();
+        if (rg)
+            if (auto* lever = dynamic_cast<TileLever*>(rg->leverObject.Get())) lever->Setup();
     });
+    // Every broken tile counts toward the floor's lever.
+    auto* tiles = engine::GameObject::Create("On OnTileDestroyed", wiring);
+    tiles->SetActive(false);
+    auto* tileListener = tiles->AddComponent<TileDestroyGameEventListener>();
+    tileListener->Event = Asset<TileDestroyGameEvent>("OnTileDestroyed");
+    tileListener->Response = [lm](TileDestroyedData data) {
+        if (!lm || !data.tile) return;
+        lm->OnTileDestroyed(data.tile->TileValue,
+                            data.cell ? data.cell->AsVector2() : LevelManager::GetGridPosition(data.tile->transform()->position()));
+    };
+    tiles->SetActive(true);
     Listen(wiring, "OnLevelStart", [tm] { if (tm) tm->StartLevel(); });
     Listen(wiring, "OnLevelEnd", [tm] { if (tm) tm->CompleteLevel(); });
     Listen(wiring, "OnExitFound", [lm] { if (lm) lm->FoundExit(); });
-    // The lever opens the exit (TileExit::FoundLever joins here with the tiles).
-    Listen(wiring, "OnLeverFound", [lm] { if (lm) lm->ExitOpen(); });
+    // The lever opens the exit.
+    Listen(wiring, "OnLeverFound", [lm, fb] {
+        if (fb && fb->exitObject) fb->exitObject->FoundLever();
+        if (lm) lm->ExitOpen();
+    });
     Listen(wiring, "OnRetryFloor", [lm] { if (lm) lm->RetryLevel(); });
     Listen(wiring, "PlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });
     Listen(wiring, "OnFrozenGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGameIce(); });

@@ -177,6 +177,7 @@ void CaveTemplates::BuildChest(engine::GameObject& root) {
     chest->meshRendererBottom = bottom;
     chest->meshRendererTop = top;
     chest->chestAnimation = animator;
+    chest->despawnSound = Asset<AudioEventSO>("ChestRemove");
 }
 
 void CaveTemplates::BuildTorch(engine::GameObject& root) {
@@ -216,6 +217,8 @@ void CaveTemplates::BuildExit(engine::GameObject& root) {
     auto* exit = root.AddComponent<TileExit>();
     exit->openedState = open;
     exit->closedState = closed;
+    exit->OnExitFound = Asset<GameEvent>("OnExitFound");
+    exit->exitSound = Asset<AudioEventSO>("ExitUse");
     exit->ToggleState(false);
 }
 
@@ -228,6 +231,8 @@ void CaveTemplates::BuildLever(engine::GameObject& root) {
     auto* lever = root.AddComponent<TileLever>();
     lever->hitbox = box;
     lever->animator = animator;
+    lever->OnLeverFound = Asset<GameEvent>("OnLeverFound");
+    lever->leverSound = Asset<AudioEventSO>("LeverPull");
 }
 
 void CaveTemplates::BuildDrop(engine::GameObject& root) {
