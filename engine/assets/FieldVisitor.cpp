@@ -1,5 +1,9 @@
 #include "engine/assets/FieldVisitor.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 #include "engine/assets/Json.h"
 
 namespace engine {
@@ -72,6 +76,39 @@ std::vector<std::string> FieldVisitor::UnusedKeys() const {
 
 namespace field_detail {
 
+bool ReadFloat(FieldVisitor& v, const std::string& f, JsonView j, float& out) {
+    if (!j.IsNumber()) {
+        v.Error(f, "expected a number");
+        return false;
+    }
+    double d = j.Number();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        v.Error(f, "number out of range for a 32-bit float: " + NumberText(d));
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+std::string NumberText(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+std::string NumberText(float value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+std::string RangeProblem(double value, const char* text, const FieldRange& r) {
+    if (value >= r.min && value <= r.max) return {};
+    if (std::isinf(r.max)) return "must be at least " + NumberText(r.min) + ", got " + text;
+    if (std::isinf(r.min)) return "must be at most " + NumberText(r.max) + ", got " + text;
+    return "must lie between " + NumberText(r.min) + " and " + NumberText(r.max) + ", got " + text;
+}
+
 bool ReadFloats(FieldVisitor& v, const std::string& f, JsonView j, float* out, size_t n, const char* const* keys) {
     if (j.IsArray() && j.Size() == n) {
         for (size_t i = 0; i < n; ++i) {
@@ -79,7 +116,7 @@ bool ReadFloats(FieldVisitor& v, const std::string& f, JsonView j, float* out, s
                 v.Error(f, "expected numbers");
                 return false;
             }
-            out[i] = j[i].Float();
+            if (!ReadFloat(v, f + "[" + std::to_string(i) + "]", j[i], out[i])) return false;
         }
         return true;
     }
@@ -91,7 +128,7 @@ bool ReadFloats(FieldVisitor& v, const std::string& f, JsonView j, float* out, s
                     v.Error(f, "expected numbers");
                     return false;
                 }
-                out[i] = it.Float();
+                if (!ReadFloat(v, f + "." + keys[i], it, out[i])) return false;
             }
         }
         return true;
@@ -109,7 +146,14 @@ void WriteFloats(const float* values, size_t n, JsonSlot out) {
 
 void FieldTraits<Vector2Int>::Read(FieldVisitor& v, const std::string& f, JsonView j, Vector2Int& out) {
     if (j.IsArray() && j.Size() == 2 && j[0].IsInteger() && j[1].IsInteger()) {
-        out = {JsonOf(j[0]).get<int>(), JsonOf(j[1]).get<int>()};
+        int xy[2] = {0, 0};
+        for (size_t i = 0; i < 2; ++i) {
+            bool fits = j[i].IsUnsigned() ? j[i].UInt() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                          : j[i].Int() >= std::numeric_limits<int>::min() && j[i].Int() <= std::numeric_limits<int>::max();
+            if (!fits) return v.Error(f + "[" + std::to_string(i) + "]", "number out of range");
+            xy[i] = static_cast<int>(j[i].IsUnsigned() ? static_cast<int64_t>(j[i].UInt()) : j[i].Int());
+        }
+        out = {xy[0], xy[1]};
     } else {
         v.Error(f, "expected two whole numbers");
     }
@@ -139,7 +183,7 @@ void FieldTraits<Color>::Read(FieldVisitor& v, const std::string& f, JsonView j,
         float c[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < j.Size(); ++i) {
             if (!j[i].IsNumber()) return v.Error(f, "expected numbers");
-            c[i] = j[i].Float();
+            if (!field_detail::ReadFloat(v, f + "[" + std::to_string(i) + "]", j[i], c[i])) return;
         }
         out = {c[0], c[1], c[2], c[3]};
         return;

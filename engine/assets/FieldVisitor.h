@@ -135,6 +135,23 @@ public:
     virtual DataAsset* FindAsset(const std::string& assetName) const = 0;
 };
 
+// Bounds a read number must keep, both ends included, so prices, counts, hit
+// points, durations and weights are checked where they are declared:
+//   v.Field("itemValue", itemValue, FieldRange::AtLeast(0));
+//   v.Field("count", count, FieldRange::AtLeast(0).Ordered());  // [min, max]
+// Pairs and lists are checked element by element; Ordered() also refuses a
+// pair whose first number exceeds its second.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool ordered = false;
+
+    static FieldRange AtLeast(double lo) { return {lo, std::numeric_limits<double>::infinity(), false}; }
+    static FieldRange Between(double lo, double hi) { return {lo, hi, false}; }
+    FieldRange Ordered() const { return {min, max, true}; }
+};
+
+
 class FieldVisitor {
 public:
     enum class Mode { Read, Write };
@@ -151,6 +168,9 @@ public:
 
     template <class T>
     void Field(const char* fieldName, T& value);
+    // Reads as above, then refuses a value outside `range` (see FieldRange).
+    template <class T>
+    void Field(const char* fieldName, T& value, const FieldRange& range);
 
     // Keys of the object that no Field() call consumed (reading).
     std::vector<std::string> UnusedKeys() const;
@@ -179,6 +199,45 @@ private:
     const AssetResolver* resolver;
     std::set<std::string> used;
 };
+
+namespace field_detail {
+// A number that fits a 32-bit float; anything larger is refused, never
+// converted (that would be undefined).
+bool ReadFloat(FieldVisitor& v, const std::string& f, JsonView j, float& out);
+// Why `value` breaks `range` ("must be at least 0, got -5"), or empty.
+std::string RangeProblem(double value, const char* text, const FieldRange& range);
+std::string NumberText(double value);
+std::string NumberText(float value);
+
+template <class T>
+void CheckRange(FieldVisitor& v, const std::string& f, const T& value, const FieldRange& r) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        std::string text = std::is_same_v<T, float> ? NumberText(static_cast<float>(value)) : NumberText(static_cast<double>(value));
+        if (auto why = RangeProblem(static_cast<double>(value), text.c_str(), r); !why.empty()) v.Error(f, why);
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector2Int>) {
+        size_t before = v.Errors() ? v.Errors()->Count() : 0;
+        CheckRange(v, f + "[0]", value.x, FieldRange{r.min, r.max, false});
+        CheckRange(v, f + "[1]", value.y, FieldRange{r.min, r.max, false});
+        bool clean = !v.Errors() || v.Errors()->Count() == before;
+        if (r.ordered && clean && value.x > value.y)
+            v.Error(f, "is an inverted range: " + NumberText(static_cast<double>(value.x)) + " is above " +
+                           NumberText(static_cast<double>(value.y)));
+    } else if constexpr (requires { value.size(); value.begin()->second; }) {
+        for (auto& [key, item] : value) {
+            if constexpr (std::is_enum_v<std::decay_t<decltype(key)>>) {
+                const char* n = EnumToName(key);
+                CheckRange(v, f + "." + (n ? n : std::to_string(static_cast<int64_t>(key))), item, r);
+            } else {
+                CheckRange(v, f + "." + key, item, r);
+            }
+        }
+    } else if constexpr (requires { value.size(); value[0]; }) {
+        for (size_t i = 0; i < value.size(); ++i) CheckRange(v, f + "[" + std::to_string(i) + "]", value[i], r);
+    } else {
+        static_assert(sizeof(T) == 0, "ranges apply to numbers, pairs, lists and dictionaries of them");
+    }
+}
+}  // namespace field_detail
 
 // Per-type reading and writing. `v` gives the file, errors and resolver.
 template <class T, class = void>
@@ -230,9 +289,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(FieldVisitor& v, const std::string& f, JsonView j, T& out) {
-        if (!j.IsNumber()) return v.Error(f, "expected a number");
-        if constexpr (std::is_same_v<T, float>) out = j.Float();
-        else out = static_cast<T>(j.Number());
+        if constexpr (std::is_same_v<T, float>) {
+            field_detail::ReadFloat(v, f, j, out);
+        } else {
+            if (!j.IsNumber()) return v.Error(f, "expected a number");
+            out = static_cast<T>(j.Number());
+        }
     }
     static void Write(T x, JsonSlot out) { out.SetNumber(static_cast<double>(x)); }
 };
@@ -434,6 +496,15 @@ void FieldVisitor::Field(const char* fieldName, T& value) {
     JsonView it = object.Find(fieldName);
     if (!it.Exists()) return;  // keeps the code default
     FieldTraits<T>::Read(*this, fieldName, it, value);
+}
+
+template <class T>
+void FieldVisitor::Field(const char* fieldName, T& value, const FieldRange& range) {
+    size_t before = errors ? errors->Count() : 0;
+    Field(fieldName, value);
+    if (mode != Mode::Read || !JsonView(json).Find(fieldName).Exists()) return;
+    if (errors && errors->Count() != before) return;  // the value itself was refused
+    field_detail::CheckRange(*this, fieldName, value, range);
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ void EnemyAttributesScriptableObject::Describe(engine::FieldVisitor& v) {
     v.Field("enemyName", enemyName);
     v.Field("namePlural", namePlural);
     v.Field("enemyDescription", enemyDescription);
-    v.Field("targetKillCount", targetKillCount);
+    v.Field("targetKillCount", targetKillCount, engine::FieldRange::AtLeast(0));
     v.Field("caveVariant", caveVariant);
     v.Field("sortOrder", sortOrder);
     v.Field("footstepSound", footstepSound);
@@ -52,9 +52,9 @@ void EnemyAttributesScriptableObject::Describe(engine::FieldVisitor& v) {
     v.Field("enemyDefaultSprite", enemyDefaultSprite);
     v.Field("agentType", agentType);
     v.Field("agentTypes", agentTypes);
-    v.Field("maxHealth", maxHealth);
+    v.Field("maxHealth", maxHealth, engine::FieldRange::AtLeast(1));
     v.Field("enemySpeed", enemySpeed);
-    v.Field("invulnerabilityDuration", invulnerabilityDuration);
+    v.Field("invulnerabilityDuration", invulnerabilityDuration, engine::FieldRange::AtLeast(0));
     v.Field("invulnerable", invulnerable);
     v.Field("lootTable", lootTable);
     v.Field("shadowScale", shadowScale);
@@ -72,8 +72,8 @@ void EnemyAttributesScriptableObject::Describe(engine::FieldVisitor& v) {
     v.Field("movementWidth", movementWidth);
     v.Field("movementHeight", movementHeight);
     v.Field("rotationSpeed", rotationSpeed);
-    v.Field("jumpDuration", jumpDuration);
-    v.Field("jumpDelay", jumpDelay);
+    v.Field("jumpDuration", jumpDuration, engine::FieldRange::AtLeast(0));
+    v.Field("jumpDelay", jumpDelay, engine::FieldRange::AtLeast(0));
     v.Field("jumpMovePeriod", jumpMovePeriod);
     v.Field("jumpShadowMin", jumpShadowMin);
     v.Field("physicsMass", physicsMass);

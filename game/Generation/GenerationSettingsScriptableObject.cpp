@@ -10,29 +10,29 @@ QUELMIRE_REGISTER_ASSET(GenerationSettingsScriptableObject)
 void GenerationSettingsScriptableObject::Describe(engine::FieldVisitor& v) {
     v.Field("mapWidth", mapWidth);
     v.Field("mapHeight", mapHeight);
-    v.Field("roomThreshold", roomThreshold);
-    v.Field("maximumWalkers", maximumWalkers);
-    v.Field("redirectChance", redirectChance);
-    v.Field("removeChance", removeChance);
-    v.Field("createChance", createChance);
+    v.Field("roomThreshold", roomThreshold, engine::FieldRange::AtLeast(0));
+    v.Field("maximumWalkers", maximumWalkers, engine::FieldRange::AtLeast(0));
+    v.Field("redirectChance", redirectChance, engine::FieldRange::Between(0.05, 1));
+    v.Field("removeChance", removeChance, engine::FieldRange::Between(0.05, 1));
+    v.Field("createChance", createChance, engine::FieldRange::Between(0.05, 1));
     v.Field("fillPercentage", fillPercentage);
-    v.Field("cAIterations", cAIterations);
+    v.Field("cAIterations", cAIterations, engine::FieldRange::AtLeast(0));
     v.Field("environmentPerlinScale", environmentPerlinScale);
     v.Field("environmentPerlinMin", environmentPerlinMin);
     v.Field("environmentPerlinMax", environmentPerlinMax);
-    v.Field("grassMinCount", grassMinCount);
-    v.Field("grassFillDecayRate", grassFillDecayRate);
-    v.Field("flowerSpawnChance", flowerSpawnChance);
-    v.Field("grassTileSpawnChance", grassTileSpawnChance);
+    v.Field("grassMinCount", grassMinCount, engine::FieldRange::AtLeast(0));
+    v.Field("grassFillDecayRate", grassFillDecayRate, engine::FieldRange::Between(0, 1));
+    v.Field("flowerSpawnChance", flowerSpawnChance, engine::FieldRange::Between(0, 1));
+    v.Field("grassTileSpawnChance", grassTileSpawnChance, engine::FieldRange::Between(0, 1));
     v.Field("grassSpawnDistance", grassSpawnDistance);
     v.Field("minEntranceDistance", minEntranceDistance);
     v.Field("minExitDistance", minExitDistance);
-    v.Field("bugSpawnChance", bugSpawnChance);
-    v.Field("secretRoomChance", secretRoomChance);
-    v.Field("regularChestChance", regularChestChance);
-    v.Field("regularChestMax", regularChestMax);
-    v.Field("goldenChestChance", goldenChestChance);
-    v.Field("goldenChestMax", goldenChestMax);
+    v.Field("bugSpawnChance", bugSpawnChance, engine::FieldRange::Between(0, 1));
+    v.Field("secretRoomChance", secretRoomChance, engine::FieldRange::Between(0, 1));
+    v.Field("regularChestChance", regularChestChance, engine::FieldRange::Between(0, 1));
+    v.Field("regularChestMax", regularChestMax, engine::FieldRange::AtLeast(0));
+    v.Field("goldenChestChance", goldenChestChance, engine::FieldRange::Between(0, 1));
+    v.Field("goldenChestMax", goldenChestMax, engine::FieldRange::AtLeast(0));
     v.Field("minPoiDistance", minPoiDistance);
     v.Field("minChestDistance", minChestDistance);
     v.Field("spawnEnemies", spawnEnemies);
@@ -78,20 +78,6 @@ std::string GenerationSettingsScriptableObject::SpecialBlockProblem(int blockWid
 void GenerationSettingsScriptableObject::Validate(engine::ContentErrors& errors) const {
     std::string field;
     if (std::string p = Problem(&field); !p.empty()) errors.Add(name, field, p);
-    auto chance = [&](const char* field, float value, float lo, float hi) {
-        if (!(value >= lo && value <= hi))
-            errors.Add(name, field, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
-    };
-    chance("redirectChance", redirectChance, 0.05f, 1);
-    chance("removeChance", removeChance, 0.05f, 1);
-    chance("createChance", createChance, 0.05f, 1);
-    chance("grassFillDecayRate", grassFillDecayRate, 0, 1);
-    chance("flowerSpawnChance", flowerSpawnChance, 0, 1);
-    chance("grassTileSpawnChance", grassTileSpawnChance, 0, 1);
-    chance("bugSpawnChance", bugSpawnChance, 0, 1);
-    chance("secretRoomChance", secretRoomChance, 0, 1);
-    chance("regularChestChance", regularChestChance, 0, 1);
-    chance("goldenChestChance", goldenChestChance, 0, 1);
 }
 
 }  // namespace game

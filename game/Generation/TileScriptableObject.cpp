@@ -13,7 +13,7 @@ namespace game {
 void TileMeshTypes::Describe(engine::FieldVisitor& v) {
     v.Field("mesh", mesh);
     v.Field("material", material);
-    v.Field("weight", weight);
+    v.Field("weight", weight, engine::FieldRange::AtLeast(0));
 }
 
 engine::Vector2Int TileScriptableObject::GetFloorRange(LevelManager::CaveVariants cave) const {
@@ -42,18 +42,18 @@ void TileScriptableObject::Describe(engine::FieldVisitor& v) {
     v.Field("caveVariant", caveVariant);
     v.Field("rarity", rarity);
     v.Field("lootTable", lootTable);
-    v.Field("maxHitPoints", maxHitPoints);
+    v.Field("maxHitPoints", maxHitPoints, engine::FieldRange::AtLeast(1));
     v.Field("hitboxSize", hitboxSize);
     v.Field("destroyParticleColor", destroyParticleColor);
     v.Field("destroyParticleSecondaryColor", destroyParticleSecondaryColor);
     v.Field("tileIcon", tileIcon);
-    v.Field("floorRanges", floorRanges);
+    v.Field("floorRanges", floorRanges, engine::FieldRange::AtLeast(0).Ordered());
     v.Field("disableMining", disableMining);
     v.Field("swordDestroyable", swordDestroyable);
     v.Field("canChain", canChain);
     v.Field("disableCollision", disableCollision);
     v.Field("glow", glow);
-    v.Field("glowDuration", glowDuration);
+    v.Field("glowDuration", glowDuration, engine::FieldRange::AtLeast(0));
     v.Field("glowValues", glowValues);
     v.Field("impactSound", impactSound);
     v.Field("destroySound", destroySound);

@@ -107,9 +107,9 @@ void Inventory::PlayPopupSound(bool rare) {
 void Inventory::Describe(engine::FieldVisitor& v) {
     v.Field("pickupSound", pickupSound);
     v.Field("rarePickupSound", rarePickupSound);
-    v.Field("pickupSoundMax", pickupSoundMax);
-    v.Field("pickupSoundResetTime", pickupSoundResetTime);
-    v.Field("pickupSoundDuration", pickupSoundDuration);
+    v.Field("pickupSoundMax", pickupSoundMax, engine::FieldRange::AtLeast(0));
+    v.Field("pickupSoundResetTime", pickupSoundResetTime, engine::FieldRange::AtLeast(0));
+    v.Field("pickupSoundDuration", pickupSoundDuration, engine::FieldRange::AtLeast(0));
 }
 
 QUELMIRE_REGISTER_ASSET(Inventory)

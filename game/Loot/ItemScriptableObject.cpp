@@ -61,11 +61,11 @@ void ItemScriptableObject::Describe(engine::FieldVisitor& v) {
     v.Field("itemLocations", itemLocations);
     v.Field("attributes", attributes);
     v.Field("smeltingResult", smeltingResult);
-    v.Field("smeltingLength", smeltingLength);
-    v.Field("smeltingCost", smeltingCost);
+    v.Field("smeltingLength", smeltingLength, engine::FieldRange::AtLeast(0));
+    v.Field("smeltingCost", smeltingCost, engine::FieldRange::AtLeast(0));
     v.Field("keyCaveVariant", keyCaveVariant);
-    v.Field("itemValue", itemValue);
-    v.Field("shopCountMultiplier", shopCountMultiplier);
+    v.Field("itemValue", itemValue, engine::FieldRange::AtLeast(0));
+    v.Field("shopCountMultiplier", shopCountMultiplier, engine::FieldRange::AtLeast(0));
     v.Field("playerInventory", playerInventory);
 }
 

@@ -23,9 +23,9 @@ int WholeAtLeastOne(float value) {
 
 void LootTableEntry::Describe(engine::FieldVisitor& v) {
     v.Field("loot", loot);
-    v.Field("weight", weight);
-    v.Field("count", count);
-    v.Field("randomChance", randomChance);
+    v.Field("weight", weight, engine::FieldRange::AtLeast(0));
+    v.Field("count", count, engine::FieldRange::AtLeast(0).Ordered());
+    v.Field("randomChance", randomChance, engine::FieldRange::AtLeast(0));
 }
 
 int LootTableRolls::CalculateWeight() {
@@ -36,7 +36,7 @@ int LootTableRolls::CalculateWeight() {
 }
 
 void LootTableRolls::Describe(engine::FieldVisitor& v) {
-    v.Field("rollCount", rollCount);
+    v.Field("rollCount", rollCount, engine::FieldRange::AtLeast(0));
     v.Field("rolls", rolls);
 }
 
@@ -101,7 +101,7 @@ void LootTableScriptableObject::Describe(engine::FieldVisitor& v) {
     v.Field("coinMultiplier", coinMultiplier);
     v.Field("luckStat", luckStat);
     v.Field("Pools", Pools);
-    v.Field("coinCount", coinCount);
+    v.Field("coinCount", coinCount, engine::FieldRange::AtLeast(0));
     v.Field("coinObject", coinObject);
 }
 
@@ -112,7 +112,6 @@ void LootTableScriptableObject::Validate(engine::ContentErrors& errors) const {
             const auto& entry = Pools[p].rolls[e];
             std::string where = "Pools[" + std::to_string(p) + "].rolls[" + std::to_string(e) + "]";
             if (!entry.loot) errors.Add(name, where + ".loot", "loot table '" + name + "' has an entry with no loot");
-            if (entry.weight < 0) errors.Add(name, where + ".weight", "loot table '" + name + "' has a negative weight");
             if (entry.loot && entry.loot == static_cast<const ILoot*>(coinObject))
                 errors.Add(name, where + ".loot", "loot table '" + name + "' pays its coin asset from a pool");
         }

@@ -38,7 +38,7 @@ void SkillSO::Describe(engine::FieldVisitor& v) {
     v.Field("skillName", skillName);
     v.Field("description", description);
     v.Field("icon", icon);
-    v.Field("cost", cost);
+    v.Field("cost", cost, engine::FieldRange::AtLeast(0));
     v.Field("playerSkillPoints", playerSkillPoints);
     v.Field("prerequisites", prerequisites);
 }

@@ -15,11 +15,11 @@ namespace game {
 
 void UnlockInput::Describe(engine::FieldVisitor& v) {
     v.Field("item", item);
-    v.Field("cost", cost);
+    v.Field("cost", cost, engine::FieldRange::AtLeast(0));
 }
 
 void UnlockCost::Describe(engine::FieldVisitor& v) {
-    v.Field("coinCost", coinCost);
+    v.Field("coinCost", coinCost, engine::FieldRange::AtLeast(0));
     v.Field("unlockInputs", unlockInputs);
 }
 
@@ -189,7 +189,7 @@ void UnlockableSO::Describe(engine::FieldVisitor& v) {
     v.Field("statReward", statReward);
     v.Field("finalTierAchievement", finalTierAchievement);
     v.Field("itemReward", itemReward);
-    v.Field("itemRewardCount", itemRewardCount);
+    v.Field("itemRewardCount", itemRewardCount, engine::FieldRange::AtLeast(0));
     v.Field("potionReward", potionReward);
     v.Field("UnlockCosts", UnlockCosts);
     v.Field("showAsMultiplier", showAsMultiplier);

@@ -24,9 +24,11 @@ class DamageProbe : public DataAsset {
 public:
     float speed = 1;
     int lives = 3;
+    Vector2 spread{0, 1};
     void Describe(FieldVisitor& v) override {
         v.Field("speed", speed);
-        v.Field("lives", lives);
+        v.Field("lives", lives, FieldRange::AtLeast(0));
+        v.Field("spread", spread, FieldRange::Between(0, 10).Ordered());
     }
     void Validate(ContentErrors& errors) const override {
         if (lives == 0) errors.Add(name, "lives", "a probe needs a life");
@@ -99,6 +101,14 @@ TEST_F(DamagedContentTest, EachDamageIsAnErrorNamingTheFile) {
         {"folder named like a file",
          [](auto& t) { t.Write("Things/box.json/inside.json", R"({"type": "DamageProbe", "name": "Inside"})"); },
          {"Things/box.json: is a folder, not a content file"}},
+        {"float beyond 32 bits", [](auto& t) { t.Write("Things/p.json", R"({"type": "DamageProbe", "name": "P", "speed": 1e39})"); },
+         {"Things/p.json: P.speed: number out of range for a 32-bit float: 1e+39"}},
+        {"negative where a count is", [](auto& t) { t.Write("Things/p.json", R"({"type": "DamageProbe", "name": "P", "lives": -2})"); },
+         {"Things/p.json: P.lives: must be at least 0, got -2"}},
+        {"inverted range", [](auto& t) { t.Write("Things/p.json", R"({"type": "DamageProbe", "name": "P", "spread": [7, 2]})"); },
+         {"Things/p.json: P.spread: is an inverted range: 7 is above 2"}},
+        {"pair beyond its bounds", [](auto& t) { t.Write("Things/p.json", R"({"type": "DamageProbe", "name": "P", "spread": [1, 12.5]})"); },
+         {"Things/p.json: P.spread[1]: must lie between 0 and 10, got 12.5"}},
         {"broken locale file", [](auto& t) { t.Write("locales/en/items.json", R"({"coal": )"); },
          {"locales/en/items.json: not valid JSON"}},
         {"locale value not a text", [](auto& t) { t.Write("locales/de/items.json", R"({"coal": 5, "gold": "Gold"})"); },

@@ -206,9 +206,12 @@ TEST_F(LootTableTest, ContentRejectsTablesThatCannotPay) {
     EXPECT_FALSE(engine::AssetRegistry::Get().LoadText(
         R"([{"type":"LootTableScriptableObject","name":"Broken","Pools":[{"rolls":[{"loot":"Item_ore","weight":-2}]}]}])",
         "t.json", errors));
-    EXPECT_TRUE(errors.Contains("Broken")) << errors.ToString();
-    EXPECT_TRUE(errors.Contains("negative weight"));
-    EXPECT_TRUE(errors.Contains("coinObject"));
+    EXPECT_TRUE(errors.Contains("t.json: Broken.Pools[0].rolls[0].weight: must be at least 0, got -2")) << errors.ToString();
+    errors = {};
+    EXPECT_FALSE(engine::AssetRegistry::Get().LoadText(
+        R"([{"type":"LootTableScriptableObject","name":"Broken","Pools":[{"rolls":[{"loot":"Item_ore"}]}]}])",
+        "t.json", errors));
+    EXPECT_TRUE(errors.Contains("t.json: Broken.coinObject")) << errors.ToString();
     errors = {};
     EXPECT_FALSE(engine::AssetRegistry::Get().LoadText(
         R"([{"type":"LootTableScriptableObject","name":"Odd","coinObject":"Coin","Pools":[{"rolls":[{"loot":"PlayerCoins"}]}]}])",
