@@ -16,6 +16,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputAction.h"
@@ -194,6 +195,13 @@ int main(int argc, char** argv) {
                            " content error(s) in " + opts.contentDir);
         return 1;
     }
+    // Where saves go, said once; a folder that cannot be used means play
+    // without saving rather than an error at every save.
+    if (std::string note = engine::Files::DataPathNote(); !note.empty())
+        engine::Log::Warning(note + ". Set QUELMIRE_DATA_DIR to choose the folder.");
+    if (auto r = engine::Files::CheckDataFolder(); !r)
+        engine::Log::Error("The data folder " + engine::Files::DataPath() + " cannot be used (" + r.error +
+                           "); the game runs without saving. Set QUELMIRE_DATA_DIR to choose another folder.");
     engine::Random::InitState(engine::Random::EntropySeed());
     auto& world = engine::World::Get();
     game::RegisterGameScenes();

@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,12 +65,76 @@ FileResult SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string Files::DataPath() {
-    if (const char* d = std::getenv("QUELMIRE_DATA_DIR"); d && *d) return d;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return Join(x, "Quelmire");
-    if (const char* h = std::getenv("HOME"); h && *h) return Join(Join(h, ".local/share"), "Quelmire");
-    return "Quelmire";
+namespace {
+
+struct DataFolderState {
+    bool usable = true;
+    std::string problem;
+};
+DataFolderState& FolderState() {
+    static DataFolderState s;
+    return s;
 }
+
+struct DataFolderChoice {
+    std::string path;
+    std::string note;
+};
+
+DataFolderChoice ChooseDataFolder() {
+    if (const char* d = std::getenv("QUELMIRE_DATA_DIR"); d && *d) return {d, {}};
+    std::string note;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+        if (x[0] == '/') return {Files::Join(x, "Quelmire"), {}};
+        note = std::string("XDG_DATA_HOME is not an absolute path ('") + x + "'), so it is ignored; ";
+    }
+    if (const char* h = std::getenv("HOME"); h && *h) return {Files::Join(Files::Join(h, ".local/share"), "Quelmire"), note};
+    // No HOME: the user database knows the home folder.
+    std::string path;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        path = Files::Join(Files::Join(pw->pw_dir, ".local/share"), "Quelmire");
+    if (!path.empty()) return {path, note + "HOME is not set, so the data folder is " + path + " (the home folder of the user database)"};
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    if (ec || !tmp.is_absolute()) tmp = "/tmp";
+    path = (tmp / ("quelmire-" + std::to_string(::getuid())) / "Quelmire").string();
+    return {path, note + "HOME is not set and the user has no home folder, so the data folder is " + path +
+                      ", which the system may clear"};
+}
+
+}  // namespace
+
+std::string Files::DataPath() { return ChooseDataFolder().path; }
+
+std::string Files::DataPathNote() {
+    std::string note = ChooseDataFolder().note;
+    if (note.size() > 2 && note.compare(note.size() - 2, 2, "; ") == 0) note.resize(note.size() - 2);
+    return note;
+}
+
+FileResult Files::CheckDataFolder() {
+    auto& state = FolderState();
+    const std::string dir = DataPath();
+    auto fail = [&](const std::string& why) {
+        state.usable = false;
+        state.problem = why;
+        return FileResult::Fail(why);
+    };
+    if (auto r = CreateDirectories(dir); !r) return fail(r.error);
+    const std::string probe = Join(dir, ".write-check");
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(Errno("could not write in " + dir));
+    bool wrote = ::write(fd, "ok\n", 3) == 3;
+    std::string why = wrote ? std::string() : Errno("could not write in " + dir);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!wrote) return fail(why);
+    state = {};
+    return FileResult::Ok();
+}
+
+bool Files::DataFolderUsable() { return FolderState().usable; }
+const std::string& Files::DataFolderProblem() { return FolderState().problem; }
 
 std::string Files::Join(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
@@ -206,7 +271,10 @@ FileResult Files::Remove(const std::string& path) {
 }
 
 void Files::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
-void Files::Reset() { Hook() = nullptr; }
+void Files::Reset() {
+    Hook() = nullptr;
+    FolderState() = {};
+}
 
 QUELMIRE_STATIC_RESET(Files) { Files::Reset(); }
 

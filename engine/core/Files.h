@@ -35,8 +35,22 @@ public:
     using FaultHook = std::function<Fault(Step step, const std::string& target)>;
 
     // The per-user data folder: $QUELMIRE_DATA_DIR when set, otherwise
-    // $XDG_DATA_HOME/Quelmire or ~/.local/share/Quelmire. Not created here.
+    // $XDG_DATA_HOME/Quelmire (only an absolute one counts, as the XDG rules
+    // say) or ~/.local/share/Quelmire. Without HOME the home folder comes from
+    // the user database, and failing that a per-user folder under the temp
+    // folder: never the current folder. Not created here.
     static std::string DataPath();
+    // Why DataPath() is not the usual place (HOME unset, a relative
+    // XDG_DATA_HOME ignored), for a line at start; empty when it is.
+    static std::string DataPathNote();
+
+    // Creates the data folder and writes a probe file into it. When that
+    // fails, saving is off for the run: DataFolderUsable() is false and
+    // DataFolderProblem() says why, so saves can stay quiet after the one
+    // report at start. Until it is called the folder counts as usable.
+    static FileResult CheckDataFolder();
+    static bool DataFolderUsable();
+    static const std::string& DataFolderProblem();
     static std::string Join(const std::string& a, const std::string& b);
     static std::string Parent(const std::string& path);
 

@@ -50,6 +50,7 @@ Store& Loaded() {
 }
 
 bool Write() {
+    if (!Files::DataFolderUsable()) return false;  // reported once at start
     std::string path = Prefs::FilePath();
     if (auto r = Files::CreateDirectories(Files::Parent(path)); !r) {
         Log::Error("Could not save preferences: " + r.error);

@@ -69,7 +69,8 @@ SaveRecord GameData::Snapshot() const { return SaveFields::Snapshot(*this); }
 // ---------------------------------------------------------------- saving
 
 bool GameData::SaveGame() {
-    if (disableSaving) return false;
+    // An unusable data folder was reported at start; play goes on unsaved.
+    if (disableSaving || !Files::DataFolderUsable()) return false;
     if (storyStates.hasSeenTutorial && storyStates.hasSeenTutorial->Value() && storyStates.hasFinishedIntro &&
         !storyStates.hasFinishedIntro->Value()) {
         Log::Warning("Game not saved, tutorial not completed");
@@ -211,6 +212,10 @@ bool GameData::AttemptBackupRollback(const std::string& fullPath) {
 void GameData::LoadGame() {
     if (disableSaving) return;
     WaitForWriter(kReaderWait);
+    // Reported once at start; the player hears it here, with the load.
+    if (!Files::DataFolderUsable())
+        OnPlayerNotice.Invoke("Your progress cannot be saved: the data folder " + GetDataPath() + " cannot be used (" +
+                              Files::DataFolderProblem() + ").");
     // Half-written temp files of a save cut short by a crash hold nothing the
     // save or its backup lacks.
     {

@@ -74,3 +74,10 @@ quelmire_app_tests(
 quelmire_app_tests(
   "bad_content|--headless --frames 1 --content ${_bad_content}|1|Things/broken.json: [0]type: unknown type 'NoSuchAssetType'|Things/other.json: type: unknown type 'NoSuchAssetTypeEither'"
   "missing_content|--headless --frames 1 --content ${_bad_content}/nowhere|1|content folder not found")
+
+# A data folder that cannot be made is reported once at start; play goes on.
+set(_no_folder ${_out}/app-data-not-a-folder)
+file(WRITE ${_no_folder} "a file where the data folder's parent should be\n")
+quelmire_app_test(data_folder_unusable "--headless --frames 5" 0
+  "The data folder ${_no_folder}/Quelmire cannot be used" "the game runs without saving")
+set_tests_properties(app.data_folder_unusable PROPERTIES ENVIRONMENT "QUELMIRE_DATA_DIR=${_no_folder}/Quelmire")
