@@ -33,10 +33,11 @@ void VisionCone::LateUpdate() {
     if (MainScript && MainScript->Attributes()) DrawFieldOfView();
 }
 
-VisionCone::ViewCastInfo VisionCone::ViewCast(float globalAngle) {
+VisionCone::ViewCastInfo VisionCone::ViewCast(float globalAngle) { return ViewCastFrom(transform()->position(), globalAngle); }
+
+VisionCone::ViewCastInfo VisionCone::ViewCastFrom(Vector3 origin, float globalAngle) {
     const float rad = globalAngle * engine::Mathf::Deg2Rad;
     const Vector3 dir{std::sin(rad), 0, std::cos(rad)};
-    const Vector3 origin = transform()->position();
     EnemyAttributesScriptableObject* a = MainScript->Attributes();
     ++lastRays;
     engine::RaycastHit hit;
@@ -46,11 +47,15 @@ VisionCone::ViewCastInfo VisionCone::ViewCast(float globalAngle) {
 }
 
 VisionCone::EdgeInfo VisionCone::FindEdge(const ViewCastInfo& minCast, const ViewCastInfo& maxCast) {
+    return FindEdgeFrom(transform()->position(), minCast, maxCast);
+}
+
+VisionCone::EdgeInfo VisionCone::FindEdgeFrom(Vector3 origin, const ViewCastInfo& minCast, const ViewCastInfo& maxCast) {
     float lo = minCast.angle, hi = maxCast.angle;
     EdgeInfo e{};
     for (int i = 0; i < edgeResolveIterations; ++i) {
         float mid = (lo + hi) / 2;
-        ViewCastInfo c = ViewCast(mid);
+        ViewCastInfo c = ViewCastFrom(origin, mid);
         // Every step compares with the first cast of the edge.
         if (c.hit == minCast.hit && std::fabs(minCast.dst - c.dst) <= edgeDstThreshold) {
             lo = mid;
@@ -69,17 +74,19 @@ void VisionCone::DrawFieldOfView() {
     // Two rays at least, whatever the resolution.
     const int n = std::max(1, engine::Mathf::RoundToInt(viewAngle * meshResolution));
     const float step = viewAngle / static_cast<float>(n);
-    const float yaw = transform()->eulerAngles().y;
+    engine::Transform* self = transform();
+    const float yaw = self->eulerAngles().y;
+    const Vector3 origin = self->position();
     lastRays = 0;
     viewPoints.clear();
     ViewCastInfo previous{};
     for (int i = 0; i <= n; ++i) {
         float angle = yaw - viewAngle / 2 + step * static_cast<float>(i);
-        ViewCastInfo cast = ViewCast(angle);
+        ViewCastInfo cast = ViewCastFrom(origin, angle);
         if (i > 0) {
             bool exceeded = std::fabs(previous.dst - cast.dst) > edgeDstThreshold;
             if (previous.hit != cast.hit || (previous.hit && cast.hit && exceeded)) {
-                EdgeInfo e = FindEdge(previous, cast);
+                EdgeInfo e = FindEdgeFrom(origin, previous, cast);
                 if (e.pointA.sqrMagnitude() >= 9.9999994e-11f) viewPoints.push_back(e.pointA);
                 if (e.pointB.sqrMagnitude() >= 9.9999994e-11f) viewPoints.push_back(e.pointB);
             }
@@ -94,14 +101,18 @@ void VisionCone::DrawFieldOfView() {
     viewMesh->Clear();
     verts.reserve(m + 1);
     verts.push_back(Vector3{});
-    engine::Transform* self = transform();
+    // The cone's own space, worked out once for the whole fan.
+    const engine::Quaternion toLocal = self->rotation().Inverse();
+    const Vector3 scale = self->lossyScale();
+    auto inv = [](float v) { return v != 0 ? 1 / v : 0.0f; };
+    const Vector3 invScale{inv(scale.x), inv(scale.y), inv(scale.z)};
     for (size_t j = 0; j < m; ++j) {
         float t = 2.0f * static_cast<float>(j) / static_cast<float>(m + 1);
         if (t > 1) t = 2 - t;
         t = engine::Mathf::Clamp01(t);
         float h = 3 * t * t - 2 * t * t * t;
         viewPoints[j] = viewPoints[j] + Vector3::up() * (h * vertexHeightOffset);
-        verts.push_back(self->InverseTransformPoint(viewPoints[j]));
+        verts.push_back(Vector3::Scale(toLocal * (viewPoints[j] - origin), invScale));
     }
     if (m >= 2) {
         tris.reserve(3 * (m - 1));

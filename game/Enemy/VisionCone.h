@@ -52,6 +52,9 @@ public:
     void DrawFieldOfView();
 
 private:
+    ViewCastInfo ViewCastFrom(engine::Vector3 origin, float globalAngle);
+    EdgeInfo FindEdgeFrom(engine::Vector3 origin, const ViewCastInfo& minCast, const ViewCastInfo& maxCast);
+
     std::vector<engine::Vector3> viewPoints;
     int lastRays = 0;
 };
