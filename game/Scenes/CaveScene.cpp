@@ -8,11 +8,14 @@
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Events/GameEvent.h"
+#include "game/Enemy/Enemy.h"
+#include "game/Enemy/EnemySpawner.h"
 #include "game/Events/GameEventListener.h"
 #include "game/Events/Vector3Event.h"
 #include "game/Events/TileDestroyGameEvent.h"
 #include "game/Events/TileDestroyGameEventListener.h"
 #include "game/Generation/FloorBuilder.h"
+#include "game/Templates/CreatureTemplates.h"
 #include "game/Generation/RoomGenerator.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "game/Tiles/TileDestroyedData.h"
@@ -119,13 +122,23 @@ void CaveScene::Build() {
     engine::Transform* wiring = engine::GameObject::Create("Wiring")->transform();
     engine::Handle<FloorBuilder> fb(builder);
     engine::Handle<RoomGenerator> rg(generator);
-    Listen(wiring, "OnFinishGeneration", [fb, rg] {
-        // Player placement and EnemySpawner::SetupEnemies are answered here as
-        // those parts land.
+    // The creatures: a run starts with none frozen; each floor gets its own.
+    Enemy::GlobalEnemiesFrozen = false;
+    engine::GameObject* spawnerGo = engine::World::Get().Instantiate(CreatureTemplates::EnemySpawner());
+    engine::Handle<EnemySpawner> sp(spawnerGo->GetComponent<EnemySpawner>());
+    Listen(wiring, "OnFinishGeneration", [fb, rg, sp] {
+        // Player placement is answered here as that part lands.
         if (fb && fb->exitObject) fb->exitObject->Setup();
         if (rg)
             if (auto* lever = dynamic_cast<TileLever*>(rg->leverObject.Get())) lever->Setup();
+        if (sp) {
+            if (!sp->defaultTarget)
+                if (engine::GameObject* player = engine::World::Get().Find("Player")) sp->defaultTarget = player->transform();
+            sp->SetupEnemies();
+        }
     });
+    // A retry or a new floor never keeps the last floor's creatures or shots.
+    Listen(wiring, "OnLevelReset", [sp] { if (sp) sp->OnLevelReset(); });
     // Every broken tile counts toward the floor's lever.
     auto* tiles = engine::GameObject::Create("On OnTileDestroyed", wiring);
     tiles->SetActive(false);
