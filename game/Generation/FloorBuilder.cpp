@@ -1,5 +1,6 @@
 #include "game/Generation/FloorBuilder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <deque>
@@ -46,12 +47,38 @@ using Types = Cell::Types;
 
 namespace {
 
-const engine::Tile* DrawGround(const CaveDataScriptableObject* cave) {
-    const std::vector<WeightedObj<engine::Tile*>>* objs = cave && cave->floorTiles ? &cave->floorTiles->objs : nullptr;
-    return Utility<WeightedObj<engine::Tile*>, const engine::Tile*>::GetRandomWeightedObj(
-        objs, [](const WeightedObj<engine::Tile*>& o) { return o.weight; },
-        [](const WeightedObj<engine::Tile*>& o) { return o.tile; });
-}
+// The ground's weighted choice, with its running sums taken once per floor:
+// every cell still makes the one fair draw of the shared weighted choice.
+class GroundDraw {
+public:
+    explicit GroundDraw(const CaveDataScriptableObject* cave) {
+        const auto* objs = cave && cave->floorTiles ? &cave->floorTiles->objs : nullptr;
+        if (!objs || objs->empty()) return;
+        for (size_t i = 0; i < objs->size(); ++i) {
+            total += weighted_detail::CheckedWeight((*objs)[i].weight, i);
+            sums.push_back(total);
+            tiles.push_back((*objs)[i].tile);
+        }
+    }
+    const engine::Tile* Next() const {
+        if (tiles.empty()) {
+            engine::Log::Error("The object list is empty or null.");
+            return nullptr;
+        }
+        int64_t roll = weighted_detail::Draw(total);
+        if (total == 0) {
+            engine::Log::Error("Weighted choice: every weight is 0; nothing can be chosen.");
+            return nullptr;
+        }
+        roll = std::clamp<int64_t>(roll, 0, total - 1);
+        return tiles[static_cast<size_t>(std::upper_bound(sums.begin(), sums.end(), roll) - sums.begin())];
+    }
+
+private:
+    std::vector<int64_t> sums;
+    std::vector<const engine::Tile*> tiles;
+    int64_t total = 0;
+};
 
 Quaternion LookAlong(Vector2Int d) {
     return Quaternion::LookRotation({static_cast<float>(d.x), 0, static_cast<float>(d.y)});
@@ -226,6 +253,7 @@ void FloorBuilder::SetTiles(RoomGenerator& generator) {
     const CaveDataScriptableObject* cave = generator.caveData;
     const GenerationSettingsScriptableObject& settings = generator.Settings();
     if (!LevelManager::LevelGrid.HasCells()) return;
+    const GroundDraw ground(cave);
 
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
@@ -264,7 +292,7 @@ void FloorBuilder::SetTiles(RoomGenerator& generator) {
                     }
                 }
                 groundPositions[i] = m;
-                groundTiles[i] = DrawGround(cave);
+                groundTiles[i] = ground.Next();
             }
             if (cell.isGrass && cave) {
                 grassPositions[i] = m;
@@ -272,7 +300,7 @@ void FloorBuilder::SetTiles(RoomGenerator& generator) {
             }
             if (cell.Type == Types::Floor) {
                 groundPositions[i] = m;
-                groundTiles[i] = DrawGround(cave);
+                groundTiles[i] = ground.Next();
                 if (auto it = emissiveGroundTiles.find(groundTiles[i]); it != emissiveGroundTiles.end() && emissiveGroundMap)
                     emissiveGroundMap->SetTile(m, it->second);
             }

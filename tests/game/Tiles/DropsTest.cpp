@@ -140,5 +140,21 @@ TEST_F(DropsTest, SceneLoadsRemoveDropsAndANewFloorCollectsThem) {
     EXPECT_EQ(inventory.InventoryDictionary["gem"].count, 3);
 }
 
+TEST_F(DropsTest, LoadingASceneRemovesEveryDropStillLyingOrFlying) {
+    world().RegisterScene("Next", [] {});
+    player.SetValue({-30, 0, -30});
+    engine::Handle<game::LootObject> lying(Drop({0, 0, 0}, &gem, 1));
+    player.SetValue({0, 0, 0});
+    engine::Handle<game::LootObject> flying(Drop({1, 0, 0}, &gem, 1));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(lying && flying);
+    world().LoadScene("Next");
+    Step(2);
+    EXPECT_FALSE(lying);
+    EXPECT_FALSE(flying);
+    EXPECT_TRUE(manager->activeObjects.empty());
+    EXPECT_NE(game::LootManager::Instance(), nullptr) << "the manager itself stays";
+}
+
 }  // namespace
 }  // namespace tile_test
