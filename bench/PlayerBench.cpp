@@ -20,7 +20,12 @@
 #include "game/Tiles/IDamageable.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "game/Unlockables/StatSO.h"
+#include "game/Variables/FloatVariable.h"
 #include "game/Variables/Vector3Variable.h"
+#include "game/Powerups/ITemporaryMultiplier.h"
+#include "game/Powerups/TemporaryMultiplierManager.h"
+#include "engine/core/Time.h"
+#include <memory>
 
 using namespace engine;
 using namespace game;
@@ -148,5 +153,38 @@ void BM_SwordCheckCrowded(benchmark::State& state) {
     attack->swordRange = nullptr;
 }
 BENCHMARK(BM_SwordCheckCrowded);
+
+}  // namespace
+
+namespace {
+
+// A boost source for the benchmark.
+struct BenchBoost : game::ITemporaryMultiplier {};
+
+// The timed-boost manager's frame with 20 boosts running.
+void BM_BoostTick20(benchmark::State& state) {
+    LoadContentOnce();
+    World::Reset();
+    auto& world = World::Get();
+    TemporaryMultiplierManager* manager = nullptr;
+    world.RegisterScene("Boosts", [&] { manager = GameObject::Create("Boosts")->AddComponent<TemporaryMultiplierManager>(); });
+    world.LoadSceneNow("Boosts");
+    std::vector<BenchBoost> sources(20);
+    std::vector<std::unique_ptr<FloatVariable>> vars;
+    for (int i = 0; i < 4; ++i) {
+        vars.push_back(std::make_unique<FloatVariable>());
+        vars.back()->value = 1;
+    }
+    for (size_t i = 0; i < sources.size(); ++i)
+        TemporaryMultiplierManager::AddTemporaryMultiplier(&sources[i], vars[i % vars.size()].get(), 0.1f, 1e9f);
+    Time::deltaTime = 1.0f / 60;
+    {
+        bench::AllocationScope allocs(state);
+        for (auto _ : state) manager->Update();
+    }
+    state.counters["boosts"] = static_cast<double>(manager->ActiveCount());
+    World::Reset();
+}
+BENCHMARK(BM_BoostTick20);
 
 }  // namespace

@@ -105,7 +105,7 @@ struct FullRecord {
         for (int i = 0; i < 25; ++i) g->additionalDialogues.push_back(reg.Create<DialogueSO>(name("d")));
         g->effectsDatabase = reg.Create<EffectsDatabase>(name("fx"));
         for (auto& [type, label] : engine::EnumNames<EffectTypes>::values) {
-            g->effectsDatabase->allEffects.push_back({label, type});
+            g->effectsDatabase->allEffects.push_back({nullptr, type});
             g->effectsDatabase->effectStates[type] = std::make_shared<EffectData>(EffectData{true, true});
         }
         g->doneTutorialRoom = var(reg.Create<BoolVariable>(name("b")), true);

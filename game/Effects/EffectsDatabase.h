@@ -9,6 +9,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "game/Effects/EffectData.h"
 #include "game/Effects/EffectTypes.h"
+#include "game/Interfaces/IEffect.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ public:
     using EffectStates = nlohmann::ordered_map<EffectTypes, std::shared_ptr<EffectData>>;
 
     struct Entry {
-        std::string effect;  // name of a power rock or powerup asset
+        IEffect* effect = nullptr;  // a power rock or powerup asset
         EffectTypes type = EffectTypes::PowerupSpeed1;
         void Describe(engine::FieldVisitor& v) {
             v.Field("effect", effect);
@@ -41,6 +42,12 @@ public:
     EffectStates CreateEffectStates() const;
     void FillMissingStates();
     void MakeInstance() { Instance = this; }
+    // The type `effect` is registered under (the first entry naming it);
+    // false, with an error, when the registry does not hold it.
+    bool GetEffect(const IEffect* effect, EffectTypes& type) const;
+    // Sets the effect's discovered flag in the live registry, when there is
+    // one and it holds a state for the effect.
+    static void TryChangeUnlocked(const IEffect* effect, bool value);
 
     void Describe(engine::FieldVisitor& v) override { v.Field("allEffects", allEffects); }
     void OnUnload() override;

@@ -20,6 +20,7 @@
 #include "game/Player/PlayerInteract.h"
 #include "game/Player/PlayerMovement.h"
 #include "game/Player/StatModifiers.h"
+#include "game/PowerRocks/TeleportPowerRocks.h"
 #include "game/Skills/SkillSO.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "game/Unlockables/AbilitySO.h"
@@ -87,6 +88,7 @@ void Player::Awake() {
 
 void Player::StartLevel() {
     if (playerHealth) playerHealth->dead = false;
+    TeleportPowerRocks::DropPendingTeleports();
     Teleport((startPosition ? startPosition->value : Vector3{}) + Vector3{0, 1.1f, 0});
     if (canMove) canMove->SetValue(true);
     if (auto it = stepColors.find(LevelManager::CaveVariant); it != stepColors.end() && playerMovement)

@@ -10,7 +10,11 @@
 #include "game/Events/EnemyGameEventListener.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
+#include "game/Events/Vector3Event.h"
+#include "game/Events/Vector3GameEventListener.h"
 #include "game/Generation/TileScriptableObject.h"
+#include "game/PowerRocks/PowerRocks.h"
+#include "game/Powerups/TemporaryMultiplierManager.h"
 #include "game/Input/InputManager.h"
 #include "game/Managers/GameManager.h"
 #include "game/Player/BonusHealthData.h"
@@ -76,6 +80,15 @@ void BuildPlayerTestFloorScene() {
     auto* impact = impactObject->AddComponent<EnemyGameEventListener>();
     impact->Event = A<EnemyGameEvent>("OnTargetImpact");
     impact->Response = [attack](Enemy* e) { attack->OnTargetImpact(e); };
+
+    engine::GameObject::Create("Timed Boosts")->AddComponent<TemporaryMultiplierManager>();
+    PowerRocks::InstallTileHook();
+    Listen("OnCrystalGhostStart", [player] { player->EnterGhostMode(); });
+    Listen("OnCrystalGhostEnd", [player] { player->ExitGhostMode(); });
+    auto* teleportObject = engine::GameObject::Create("Listener TeleportPlayer");
+    auto* teleport = teleportObject->AddComponent<Vector3GameEventListener>();
+    teleport->Event = A<Vector3Event>("TeleportPlayer");
+    teleport->Response = [player](engine::Vector3 to) { player->Teleport(to); };
 
     auto* floor = engine::GameObject::Create("Test Floor")->AddComponent<PlayerTestFloor>();
     floor->player = player;

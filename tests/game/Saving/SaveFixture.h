@@ -152,7 +152,7 @@ protected:
         g->additionalDialogues = {dialogue};
         g->pinnedUnlockable = StatSO::StatTypes::Speed;
         effects = Make<EffectsDatabase>("Effects");
-        effects->allEffects = {{"SpeedPowerup", EffectTypes::PowerupSpeed1}};
+        effects->allEffects = {{nullptr, EffectTypes::PowerupSpeed1}};
         effects->effectStates[EffectTypes::PowerupSpeed1] = std::make_shared<EffectData>(EffectData{true, false});
         g->effectsDatabase = effects;
         g->doneTutorialRoom = Var<BoolVariable>("DoneTutorialRoom", true);
