@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CreatureFixture.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/Enemy/EnemyAttacker.h"
 #include "game/Enemy/VisionCone.h"
 #include "game/Unlockables/AbilitySO.h"
@@ -263,6 +265,61 @@ TEST_F(EnemyAITest, TheConeCastsItsRaysAndBisectsAWallEdge) {
         engine::Destroy(e->gameObject());
         Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class CreatureDecisionsTest : public CreatureFixture {};
+
+TEST_F(CreatureDecisionsTest, ATypeWithoutKnockbackResistanceIsRefusedAtLoad) {
+    for (const char* resistance : {"0", "-1"}) {
+        SCOPED_TRACE(resistance);
+        engine::AssetRegistry::Reset();
+        engine::ContentErrors errors;
+        const std::string text = std::string(R"([{"type": "EnemyAttributesScriptableObject", "name": "Bad", "knockbackResistance": )") +
+                                 resistance + "}]";
+        EXPECT_FALSE(engine::AssetRegistry::Get().LoadText(text, "bad.json", errors));
+        EXPECT_TRUE(errors.Contains("knockback resistance")) << errors.ToString();
+    }
+}
+
+TEST_F(CreatureDecisionsTest, AZeroCooldownShowsTheRingFull) {
+    Attr* type = Type();
+    type->attackCooldown = 0;  // a melee attack's cooldown still covers its own length
+    type->showCooldown = true;
+    type->aggression = Attr::Aggression::Passive;
+    Enemy* e = Spawn(type, Cell(4, 4));
+    PlaceTarget(e->transform()->position() + Vector3{0, 0, 1});
+    StepSeconds(0.25f);
+    e->EnemyAttackerScript()->MeleeAttackTarget(type, target);
+    Step();
+    EXPECT_FLOAT_EQ(e->cooldownSprite->material().GetFloat(game::EnemyAttacker::CooldownFillAmount), 360);
+}
+
+TEST_F(CreatureDecisionsTest, AnExplodingShotStillBurstsAfterItsShooterDied) {
+    Attr* type = Type();
+    type->attackType = Attr::Ranged;
+    type->rangedProjectileExplodeOnImpact = true;
+    type->rangedProjectileBlastRadius = 2;
+    type->rangedProjectileBlastDamage = 3;
+    type->rangedProjectileSpeed = 2;
+    type->rangedShootPercent = 0;
+    type->rangedProjectileCollisionMask = engine::LayerMask((1 << engine::Layers::Player) | (1 << engine::Layers::Walls));
+    type->aggression = Attr::Aggression::Passive;
+    Attr* bystanderType = Type();
+    bystanderType->invulnerabilityDuration = 0;
+    bystanderType->aggression = Attr::Aggression::Passive;
+    Enemy* shooter = Spawn(type, Cell(4, 8));
+    Enemy* bystander = Spawn(bystanderType, Cell(7, 9));
+    PlaceTarget(Cell(7, 8));
+    StepSeconds(0.25f);
+    shooter->EnemyAttackerScript()->RangedAttackTarget(type);
+    Step();
+    shooter->OnDamage(1000);  // gone while its shot flies
+    StepSeconds(2);
+    EXPECT_FLOAT_EQ(bystander->Health(), bystanderType->maxHealth - 3);
 }
 
 }  // namespace
