@@ -49,3 +49,19 @@ void UIExtensions::SmoothScrollToCenter(engine::ScrollRect* scroll, engine::Rect
 }
 
 }  // namespace game
+
+namespace game {
+
+std::string UIExtensions::HexRgb(engine::Color color) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (float channel : {color.r, color.g, color.b}) {
+        float clamped = channel < 0 ? 0 : (channel > 1 ? 1 : channel);
+        int byte = static_cast<int>(clamped * 255.0f + 0.5f);
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
+
+}  // namespace game

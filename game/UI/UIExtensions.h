@@ -1,5 +1,7 @@
 #pragma once
 // Scrolling helpers: centre an element in a scroll view smoothly.
+#include <string>
+
 #include "engine/core/Vector.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,6 +18,8 @@ public:
     static engine::Bounds TransformBoundsTo(engine::RectTransform* rect, engine::RectTransform* space);
     // `distance` in the view as a fraction of the scrollable length (axis 0: x, 1: y).
     static float NormalizeScrollDistance(engine::ScrollRect* scroll, int axis, float distance);
+    // Six upper-case hex digits of the colour's red, green and blue, for colour tags.
+    static std::string HexRgb(engine::Color color);
 };
 
 }  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The camp's purchase panel, its cost row and the upgrade reveal, built
+// under a canvas. The Camp scene and the tests build them the same way.
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class GameData;
+class Inventory;
+class UnlockPanel;
+class UpgradeAnimation;
+class UpgradeAnimationGameEvent;
+
+class CampPanelTemplates {
+public:
+    static constexpr const char* CostRow = "ItemUICost";
+
+    static void Register();
+    static void BuildCostRow(engine::GameObject& root);
+    // The panel (closed) under `canvas`, raising `reveal` to buy when set.
+    static UnlockPanel* BuildUnlockPanel(engine::Transform* canvas, Inventory* inventory, GameData* gameData,
+                                         UpgradeAnimationGameEvent* reveal);
+    // The reveal (closed) under `canvas`, listening to `reveal` when set.
+    static UpgradeAnimation* BuildUpgradeAnimation(engine::Transform* canvas, UpgradeAnimationGameEvent* reveal);
+};
+
+}  // namespace game
