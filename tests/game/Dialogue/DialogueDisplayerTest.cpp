@@ -19,6 +19,9 @@
 #include "game/Audio/AudioEventSO.h"
 #include "game/Dialogue/DialogueDisplayer.h"
 #include "game/Dialogue/DialogueSO.h"
+#include "game/Dialogue/DialogueTester.h"
+#include "game/Events/DialogueGameEvent.h"
+#include "game/Events/TypedGameEventListener.h"
 #include "game/Input/InputManager.h"
 #include "game/UI/Popup.h"
 #include "game/UI/PopupInputs.h"
@@ -276,6 +279,26 @@ TEST_F(DialogueDisplayerTest, OneGruntInstanceAtATime) {
     displayer->ClickNext();
     EXPECT_EQ(rec.Count("release", path), 2u);
     EXPECT_FALSE(displayer->gruntSounds.isValid());
+}
+
+TEST_F(DialogueDisplayerTest, TheTesterRaisesItsDialogueThroughTheChannel) {
+    auto* tester = GameObject::Create("Tester")->AddComponent<game::DialogueTester>();
+    tester->dialogue = Dialogue("Tested", 1);
+    tester->TriggerDialogue();
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "TriggerDialogue is not assigned in the inspector."));
+    EXPECT_FALSE(displayer->active);
+
+    auto* channel = AssetRegistry::Get().Create<game::DialogueGameEvent>("DialogueChannel");
+    using Listener = game::TypedGameEventListener<std::shared_ptr<DialogueEventData>>;
+    world().BeginDeferAwake();
+    auto* listener = displayer->gameObject()->AddComponent<Listener>();
+    listener->Event = channel;
+    world().EndDeferAwake();
+    listener->Response = [this](std::shared_ptr<DialogueEventData> d) { displayer->NewDialogue(std::move(d)); };
+    tester->triggerDialogue = channel;
+    tester->TriggerDialogue();
+    EXPECT_TRUE(displayer->active);
+    EXPECT_EQ(displayer->currentDialogue, tester->dialogue);
 }
 
 }  // namespace
