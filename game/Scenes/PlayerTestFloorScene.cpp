@@ -44,13 +44,7 @@ void Listen(const char* channel, std::function<void()> response) {
 
 }  // namespace
 
-void BuildPlayerTestFloorScene() {
-    if (!InputManager::Instance()) InputManager::CreateDefault(engine::GameObject::Create("InputManager"));
-    if (!AudioManager::Instance()) AudioManager::CreateDefault(engine::GameObject::Create("AudioManager"));
-
-    PlayerTestFloor::BuildFloor(PlayerTestFloor::DefaultRows(), A<TileScriptableObject>("Tile TestRock"),
-                                A<TileScriptableObject>("Tile TestTarget"));
-
+Player* AddPlayerToScene() {
     auto* rig = engine::GameObject::Create(PlayerTemplate::CameraRigName);
     PlayerTemplate::BuildCameraRig(*rig);
     auto* playerObject = engine::GameObject::Create(PlayerTemplate::PlayerName);
@@ -61,11 +55,6 @@ void BuildPlayerTestFloorScene() {
     auto* health = playerObject->GetComponent<PlayerHealth>();
 
     Listen("OnPlayerHealthChanged", [health] { health->OnHealthChange(); });
-    Listen("PlayerGameEnd", [] {
-        engine::Log::Info("The player is out of hearts");
-        GameManager::Ingame = false;
-        GameManager::OnGameOver.Invoke();
-    });
     auto* bonusObject = engine::GameObject::Create("Listener OnAddBonusHealth");
     auto* bonus = bonusObject->AddComponent<BonusHealthGameEventListener>();
     bonus->Event = A<BonusHealthGameEvent>("OnBonusHealth");
@@ -89,6 +78,23 @@ void BuildPlayerTestFloorScene() {
     auto* teleport = teleportObject->AddComponent<Vector3GameEventListener>();
     teleport->Event = A<Vector3Event>("TeleportPlayer");
     teleport->Response = [player](engine::Vector3 to) { player->Teleport(to); };
+
+    return player;
+}
+
+void BuildPlayerTestFloorScene() {
+    if (!InputManager::Instance()) InputManager::CreateDefault(engine::GameObject::Create("InputManager"));
+    if (!AudioManager::Instance()) AudioManager::CreateDefault(engine::GameObject::Create("AudioManager"));
+
+    PlayerTestFloor::BuildFloor(PlayerTestFloor::DefaultRows(), A<TileScriptableObject>("Tile TestRock"),
+                                A<TileScriptableObject>("Tile TestTarget"));
+
+    Player* player = AddPlayerToScene();
+    Listen("PlayerGameEnd", [] {
+        engine::Log::Info("The player is out of hearts");
+        GameManager::Ingame = false;
+        GameManager::OnGameOver.Invoke();
+    });
 
     auto* floor = engine::GameObject::Create("Test Floor")->AddComponent<PlayerTestFloor>();
     floor->player = player;
