@@ -1,5 +1,8 @@
 #include "game/Scenes/CaveScene.h"
 
+#include "game/Player/Player.h"
+#include "game/Scenes/PlayerTestFloorScene.h"
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -151,6 +154,9 @@ void CaveScene::Build() {
     };
     tiles->SetActive(true);
     Listen(wiring, "OnLevelStart", [tm] { if (tm) tm->StartLevel(); });
+    // The player: placed at the entrance when each floor starts.
+    engine::Handle<Player> player(AddPlayerToScene());
+    Listen(wiring, "OnLevelStart", [player] { if (player) player->StartLevel(); });
     Listen(wiring, "OnLevelEnd", [tm] { if (tm) tm->CompleteLevel(); });
     Listen(wiring, "OnExitFound", [lm] { if (lm) lm->FoundExit(); });
     // The lever opens the exit.
