@@ -90,6 +90,7 @@ private:
     Transform* transformComponent = nullptr;
     bool active = true;
     int sceneHandle = 0;
+    bool inSweep = false;  // freed by the destroy batch being finished
 };
 
 template <class T>

@@ -57,37 +57,35 @@ int World::BuildIndexOf(const std::string& sceneName) const {
     return -1;
 }
 
-void World::LoadScene(const std::string& sceneName) {
+// The build index of a scene by name, or -1 after logging why it cannot load.
+int World::FindSceneOrReport(const std::string& sceneName) const {
     int idx = BuildIndexOf(sceneName);
-    if (idx < 0) {
-        Log::Error("Scene '" + sceneName + "' couldn't be loaded because it has not been added to the build settings");
-        return;
-    }
-    LoadScene(idx);
+    if (idx < 0) Log::Error("Scene '" + sceneName + "' couldn't be loaded because it has not been added to the build settings");
+    return idx;
+}
+
+bool World::CheckBuildIndex(int buildIndex) const {
+    if (buildIndex >= 0 && buildIndex < SceneCountInBuildSettings()) return true;
+    Log::Error("Cannot load scene: invalid build index " + std::to_string(buildIndex));
+    return false;
+}
+
+void World::LoadScene(const std::string& sceneName) {
+    int idx = FindSceneOrReport(sceneName);
+    if (idx >= 0) LoadScene(idx);
 }
 
 void World::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
-        Log::Error("Cannot load scene: invalid build index " + std::to_string(buildIndex));
-        return;
-    }
-    pendingLoads.push_back({buildIndex, nullptr});
+    if (CheckBuildIndex(buildIndex)) pendingLoads.push_back({buildIndex, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& sceneName) {
-    int idx = BuildIndexOf(sceneName);
-    if (idx < 0) {
-        Log::Error("Scene '" + sceneName + "' couldn't be loaded because it has not been added to the build settings");
-        return nullptr;
-    }
-    return LoadSceneAsync(idx);
+    int idx = FindSceneOrReport(sceneName);
+    return idx >= 0 ? LoadSceneAsync(idx) : nullptr;
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
-        Log::Error("Cannot load scene: invalid build index " + std::to_string(buildIndex));
-        return nullptr;
-    }
+    if (!CheckBuildIndex(buildIndex)) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
     op->framesLeft = std::max(1, asyncLoadFrames);
     op->targetIndex = buildIndex;
@@ -96,11 +94,8 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
 }
 
 void World::LoadSceneNow(const std::string& sceneName) {
-    int idx = BuildIndexOf(sceneName);
-    if (idx < 0) {
-        Log::Error("Scene '" + sceneName + "' couldn't be loaded because it has not been added to the build settings");
-        return;
-    }
+    int idx = FindSceneOrReport(sceneName);
+    if (idx < 0) return;
     DoLoadScene(idx);
     ProcessDestroys();
 }
@@ -295,26 +290,45 @@ void World::FinishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>
         if (b->awoken) b->OnDestroy();
         b->enabledSubscriptions.Clear();
     }
-    // Unlink and free.
-    auto isDying = [&](Behaviour* b) { return std::find(dying.begin(), dying.end(), b) != dying.end(); };
-    behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), isDying), behaviours.end());
-    pendingAwake.erase(std::remove_if(pendingAwake.begin(), pendingAwake.end(), isDying), pendingAwake.end());
+    // Unlink and free in one sweep each: every dying behaviour now carries
+    // destroyFinished, every dying object inSweep.
+    auto finished = [](Behaviour* b) { return b->destroyFinished; };
+    if (walkDepth > 0) {
+        // A walk is running over the list: leave holes, compact when it ends.
+        for (Behaviour*& b : behaviours)
+            if (b && b->destroyFinished) {
+                b = nullptr;
+                behaviourHoles = true;
+            }
+    } else {
+        std::erase_if(behaviours, finished);
+    }
+    std::erase_if(pendingAwake, finished);
+    for (auto* go : gos) go->inSweep = true;
     for (auto* c : comps) {
         GameObject* go = c->gameObject();
         if (go->destroyPending) continue;  // goes with its object
-        auto& cs = go->components;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }), cs.end());
+        std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    for (auto* go : gos) go->transform()->DetachFromParent();
+    // Surviving parents lose their dying children in one pass each.
+    std::vector<Transform*> survivingParents;
     for (auto* go : gos) {
-        // Children were marked with their parent; detach the links inside the batch.
+        Transform* parent = go->transform()->parentTransform;
+        if (parent && !parent->gameObject()->inSweep) survivingParents.push_back(parent);
+        go->transform()->parentTransform = nullptr;
+        // Children were marked with their parent and go in this batch too.
         go->transform()->childList.clear();
     }
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [&](const std::unique_ptr<GameObject>& p) {
-                                     return std::find(gos.begin(), gos.end(), p.get()) != gos.end();
-                                 }),
-                  objects.end());
+    std::sort(survivingParents.begin(), survivingParents.end());
+    survivingParents.erase(std::unique(survivingParents.begin(), survivingParents.end()), survivingParents.end());
+    for (Transform* parent : survivingParents)
+        std::erase_if(parent->childList, [](Transform* t) { return t->gameObject()->inSweep; });
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& p) { return p->inSweep; });
+}
+
+void World::CompactBehaviours() {
+    std::erase(behaviours, nullptr);
+    behaviourHoles = false;
 }
 
 void World::DestroyAllNow(bool includePersistent) {
@@ -325,26 +339,23 @@ void World::DestroyAllNow(bool includePersistent) {
 
 // ---------------------------------------------------------------- frame loop
 
-std::vector<Behaviour*> World::SnapshotBehaviours() const {
-    return behaviours;
-}
-
 void World::SortSystems() {
     std::stable_sort(systems.begin(), systems.end(),
                      [](const SystemEntry& a, const SystemEntry& b) { return a.system->Priority() < b.system->Priority(); });
 }
 
 void World::RunPendingStarts() {
-    for (Behaviour* b : SnapshotBehaviours())
+    WalkBehaviours([](Behaviour* b) {
         if (!b->started && b->isActiveAndEnabled()) {
             b->started = true;
             b->Start();
         }
+    });
 }
 
 void World::Step(float realDelta) {
     if (realDelta < 0) realDelta = 0;
-    if (behavioursDirty) {
+    if (behavioursDirty && walkDepth == 0) {
         std::stable_sort(behaviours.begin(), behaviours.end(), [](Behaviour* a, Behaviour* b) {
             if (a->executionOrder != b->executionOrder) return a->executionOrder < b->executionOrder;
             return a->creationOrder < b->creationOrder;
@@ -370,12 +381,14 @@ void World::Step(float realDelta) {
         Time::fixedTime += fixedDt;
         Time::deltaTime = Time::fixedDeltaTime;
         ++fixedSteps;
-        for (Behaviour* b : SnapshotBehaviours())
+        WalkBehaviours([](Behaviour* b) {
             if (b->started && b->isActiveAndEnabled()) b->FixedUpdate();
+        });
         for (size_t i = 0; i < systems.size(); ++i) systems[i].system->FixedStep();
         routine_detail::AdvanceFixedStep();
-        for (Behaviour* b : SnapshotBehaviours())
+        WalkBehaviours([](Behaviour* b) {
             if (b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Fixed);
+        });
     }
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDelta;
@@ -383,14 +396,16 @@ void World::Step(float realDelta) {
 
     for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PreUpdate();
     RunPendingStarts();
-    auto snapshot = SnapshotBehaviours();
-    for (Behaviour* b : snapshot)
+    WalkBehaviours([](Behaviour* b) {
         if (b->started && b->isActiveAndEnabled()) b->Update();
-    for (Behaviour* b : SnapshotBehaviours())
+    });
+    WalkBehaviours([](Behaviour* b) {
         if (b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Frame);
+    });
     for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PostUpdate();
-    for (Behaviour* b : SnapshotBehaviours())
+    WalkBehaviours([](Behaviour* b) {
         if (b->started && b->isActiveAndEnabled()) b->LateUpdate();
+    });
     for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PostLateUpdate();
     EndFrame();
 }
@@ -440,20 +455,23 @@ void World::EndFrame() {
 }
 
 void World::SendApplicationPause(bool paused) {
-    for (Behaviour* b : SnapshotBehaviours())
+    WalkBehaviours([paused](Behaviour* b) {
         if (b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+    });
     Application::NotifyBackground(paused);
 }
 
 void World::SendApplicationFocus(bool focused) {
-    for (Behaviour* b : SnapshotBehaviours())
+    WalkBehaviours([focused](Behaviour* b) {
         if (b->isActiveAndEnabled()) b->OnApplicationFocus(focused);
+    });
     Application::NotifyFocus(focused);
 }
 
 void World::SendApplicationQuit() {
-    for (Behaviour* b : SnapshotBehaviours())
+    WalkBehaviours([](Behaviour* b) {
         if (b->isActiveAndEnabled()) b->OnApplicationQuit();
+    });
     Application::NotifyQuit();
 }
 

@@ -186,8 +186,28 @@ private:
     void ProcessDestroys();
     void MarkDestroy(GameObject* go);
     void FinishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps);
-    std::vector<Behaviour*> SnapshotBehaviours() const;
     void DestroyAllNow(bool includePersistent);
+    int FindSceneOrReport(const std::string& sceneName) const;
+    bool CheckBuildIndex(int buildIndex) const;
+
+    // Calls `visit` for every live behaviour registered when the walk began,
+    // in order. Behaviours added meanwhile wait for the next walk; ones freed
+    // meanwhile leave a hole that is skipped, and the list is compacted once
+    // the outermost walk ends. No copy of the list is made.
+    template <class F>
+    void WalkBehaviours(F&& visit) {
+        struct Depth {
+            World& w;
+            explicit Depth(World& world) : w(world) { ++w.walkDepth; }
+            ~Depth() {
+                if (--w.walkDepth == 0 && w.behaviourHoles) w.CompactBehaviours();
+            }
+        } depth(*this);
+        const size_t count = behaviours.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Behaviour* b = behaviours[i]) visit(b);
+    }
+    void CompactBehaviours();
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Behaviour*> behaviours;  // live, in creation order
@@ -206,6 +226,8 @@ private:
     double fixedAccumulator = 0;
     bool behavioursDirty = false;
     bool shuttingDown = false;
+    int walkDepth = 0;
+    bool behaviourHoles = false;
 };
 
 // Shorthands in the style the game code uses.

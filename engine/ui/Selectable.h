@@ -34,7 +34,6 @@ struct ColorBlock {
     Color selectedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
     Color disabledColor{0.78431374f, 0.78431374f, 0.78431374f, 0.5019608f};
     float colorMultiplier = 1;
-    float fadeDuration = 0.1f;
 };
 
 class Selectable : public Behaviour,

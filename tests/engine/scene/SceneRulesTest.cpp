@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -197,6 +198,58 @@ TEST_F(SceneRulesTest, HandlesReadNullOnceUnloadedOrShutDown) {
     EXPECT_FALSE(hk);
     // Shutdown takes persistent objects too, disable first.
     EXPECT_EQ(calls, (std::vector<std::string>{"b.OnDisable", "keep.OnDisable", "b.OnDestroy", "keep.OnDestroy"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Destroying some children of a parent that stays keeps the others, in order.
+TEST_F(SceneRulesTest, SurvivingParentKeepsItsOtherChildrenInOrder) {
+    auto* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 5; ++i) kids.push_back(GameObject::Create("kid" + std::to_string(i), parent->transform()));
+    auto* grandchild = GameObject::Create("grandchild", kids[1]->transform());
+    Handle<GameObject> hg(grandchild);
+    Destroy(kids[1]);
+    Destroy(kids[3]);
+    Step();
+    ASSERT_EQ(parent->transform()->childCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(parent->transform()->GetChild(i)->gameObject(), kids[static_cast<size_t>(i * 2)]);
+    EXPECT_FALSE(hg);
+    EXPECT_EQ(world().Find("kid3"), nullptr);
+    EXPECT_EQ(world().Find("kid4"), kids[4]);
+}
+
+// A scene load carried out from inside a frame walk frees the scene's
+// behaviours at once: the rest of that walk skips them, and behaviours created
+// meanwhile wait for the next walk.
+class SceneLoader : public Behaviour {
+public:
+    std::string target;
+    void Update() override {
+        calls.push_back("loader.Update");
+        if (!target.empty()) World::Get().LoadSceneNow(std::exchange(target, {}));
+    }
+};
+
+TEST_F(SceneRulesTest, BehavioursFreedDuringAWalkAreSkipped) {
+    world().RegisterScene("Busy", [] {
+        auto* loader = GameObject::Create("loader")->AddComponent<SceneLoader>();
+        loader->target = "B";
+        for (int i = 0; i < 3; ++i) AddProbe("p" + std::to_string(i));
+    });
+    world().LoadSceneNow("Busy");
+    Step();  // loader.Update loads B; p0..p2 are gone before their Update
+    EXPECT_EQ(calls, (std::vector<std::string>{"p0.Awake", "p0.OnEnable", "p1.Awake", "p1.OnEnable", "p2.Awake",
+                                               "p2.OnEnable", "loaded:Busy", "p0.Start", "p1.Start", "p2.Start",
+                                               "loader.Update", "p0.OnDisable",
+                                               "p1.OnDisable", "p2.OnDisable", "p0.OnDestroy", "p1.OnDestroy",
+                                               "p2.OnDestroy", "b.Awake", "b.OnEnable", "loaded:B"}))
+        << ::testing::PrintToString(calls);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Start", "b.Update"}));
 }
 
 }  // namespace
