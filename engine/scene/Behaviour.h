@@ -17,6 +17,7 @@ struct Collision;
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() override { return this; }
 
     bool enabled() const { return enabledFlag; }
     void SetEnabled(bool value);
@@ -79,6 +80,7 @@ private:
         bool isInvoke = false;
     };
     void TickRoutines(routine_detail::Phase phase);
+    bool HasRoutines() const { return !routines.empty(); }
     void ClearRoutines();
     void CallOnEnable();
     void CallOnDisable();

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -12,6 +13,8 @@ public:
     Transform* transform() const;
     template <class T>
     T* GetComponent() const;
+    // Cheaper than a cast where every component of a scene is asked.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     friend class GameObject;

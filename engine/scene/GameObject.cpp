@@ -9,6 +9,7 @@ GameObject::GameObject(std::string objectName) {
     auto t = std::make_unique<Transform>();
     t->owner = this;
     transformComponent = t.get();
+    components.reserve(2);  // the transform and, nearly always, one more
     components.push_back(std::move(t));
 }
 

@@ -13,6 +13,7 @@ class GameObject : public Object {
 public:
     explicit GameObject(std::string objectName = "GameObject");
     ~GameObject() override;
+    GameObject* AsGameObject() override { return this; }
 
     // Creates a game object in the active scene (or the scene being built).
     static GameObject* Create(const std::string& objectName = "GameObject", Transform* parent = nullptr);

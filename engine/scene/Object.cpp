@@ -8,8 +8,10 @@ namespace {
 std::atomic<int64_t> nextInstanceId{1};
 }
 
-Object::Object() : instanceId(nextInstanceId++), anchor(std::make_shared<Object*>(this)) {}
+Object::Object() : instanceId(nextInstanceId++) {}
 
-Object::~Object() { *anchor = nullptr; }
+Object::~Object() {
+    if (anchor) *anchor = nullptr;
+}
 
 }  // namespace engine

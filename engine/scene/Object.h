@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class GameObject;
+
 class Object {
 public:
     Object();
@@ -17,11 +19,17 @@ public:
     std::string name;
 
     int64_t GetInstanceID() const { return instanceId; }
+    // Cheaper than a cast on paths that see every object of a scene.
+    virtual GameObject* AsGameObject() { return nullptr; }
     // True from Destroy() until the object is freed at the end of the frame.
     bool IsDestroyPending() const { return destroyPending; }
 
-    // The object's liveness anchor; handles watch it.
-    const std::shared_ptr<Object*>& Anchor() const { return anchor; }
+    // The object's liveness anchor; handles watch it. Made on first use, so
+    // objects nothing refers to cost no extra allocation.
+    const std::shared_ptr<Object*>& Anchor() const {
+        if (!anchor) anchor = std::make_shared<Object*>(const_cast<Object*>(this));
+        return anchor;
+    }
 
 protected:
     friend class World;
@@ -29,7 +37,7 @@ protected:
 
 private:
     int64_t instanceId;
-    std::shared_ptr<Object*> anchor;
+    mutable std::shared_ptr<Object*> anchor;
 };
 
 // A weak reference: reads as null once its object is destroyed (freed).

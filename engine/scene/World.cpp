@@ -183,6 +183,7 @@ void World::OnComponentAttached(Component* c) {
 
 void World::RegisterBehaviour(Behaviour* b) {
     b->creationOrder = ++creationCounter;
+    ++awaitingStart;
     behaviours.push_back(b);
     behavioursDirty = true;
 }
@@ -225,7 +226,7 @@ void World::Destroy(Object* obj) {
     }
     obj->destroyPending = true;
     if (auto* b = dynamic_cast<Behaviour*>(obj); b && b->inAwake) b->destroyedInAwake = true;
-    pendingDestroy.push_back(obj);
+    pendingDestroyComponents.push_back(static_cast<Component*>(obj));
 }
 
 void World::Destroy(Object* obj, float delaySeconds) {
@@ -240,38 +241,33 @@ void World::Destroy(Object* obj, float delaySeconds) {
 void World::MarkDestroy(GameObject* go) {
     if (go->destroyPending) return;
     go->destroyPending = true;
-    pendingDestroy.push_back(go);
+    pendingDestroyObjects.push_back(go);
     for (auto& c : go->components) {
         c->destroyPending = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->inAwake) b->destroyedInAwake = true;
+        if (auto* b = c->AsBehaviour(); b && b->inAwake) b->destroyedInAwake = true;
     }
     for (Transform* child : go->transform()->children()) MarkDestroy(child->gameObject());
 }
 
 void World::ProcessDestroys() {
     // Destroys requested by OnDisable/OnDestroy are handled in the next round.
-    while (!pendingDestroy.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(pendingDestroy);
+    while (!pendingDestroyObjects.empty() || !pendingDestroyComponents.empty()) {
         std::vector<GameObject*> gos;
         std::vector<Component*> comps;
-        for (Object* o : batch) {
-            if (auto* go = dynamic_cast<GameObject*>(o))
-                gos.push_back(go);
-            else
-                comps.push_back(static_cast<Component*>(o));
-        }
+        gos.swap(pendingDestroyObjects);
+        comps.swap(pendingDestroyComponents);
         FinishDestroy(gos, comps);
     }
 }
 
-void World::FinishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps) {
+void World::FinishDestroy(const std::vector<GameObject*>& gos, const std::vector<Component*>& comps) {
     std::vector<Behaviour*> dying;
+    dying.reserve(gos.size() + comps.size());
     for (auto* go : gos)
         for (auto& c : go->components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.push_back(b);
+            if (auto* b = c->AsBehaviour()) dying.push_back(b);
     for (auto* c : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) dying.push_back(b);
+        if (auto* b = c->AsBehaviour()) dying.push_back(b);
     // OnDisable for all first, then OnDestroy, on every path.
     for (auto* b : dying) {
         if (b->destroyFinished) continue;
@@ -287,6 +283,7 @@ void World::FinishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>
     for (auto* b : dying) {
         if (b->destroyFinished) continue;
         b->destroyFinished = true;
+        if (!b->started) --awaitingStart;
         if (b->awoken) b->OnDestroy();
         b->enabledSubscriptions.Clear();
     }
@@ -345,9 +342,11 @@ void World::SortSystems() {
 }
 
 void World::RunPendingStarts() {
-    WalkBehaviours([](Behaviour* b) {
+    if (awaitingStart == 0) return;
+    WalkBehaviours([this](Behaviour* b) {
         if (!b->started && b->isActiveAndEnabled()) {
             b->started = true;
+            --awaitingStart;
             b->Start();
         }
     });
@@ -387,7 +386,7 @@ void World::Step(float realDelta) {
         for (size_t i = 0; i < systems.size(); ++i) systems[i].system->FixedStep();
         routine_detail::AdvanceFixedStep();
         WalkBehaviours([](Behaviour* b) {
-            if (b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Fixed);
+            if (b->HasRoutines() && b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Fixed);
         });
     }
     Time::inFixedTimeStep = false;
@@ -400,7 +399,7 @@ void World::Step(float realDelta) {
         if (b->started && b->isActiveAndEnabled()) b->Update();
     });
     WalkBehaviours([](Behaviour* b) {
-        if (b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Frame);
+        if (b->HasRoutines() && b->isActiveAndEnabled()) b->TickRoutines(routine_detail::Phase::Frame);
     });
     for (size_t i = 0; i < systems.size(); ++i) systems[i].system->PostUpdate();
     WalkBehaviours([](Behaviour* b) {

@@ -185,7 +185,7 @@ private:
     void DoLoadScene(int index);
     void ProcessDestroys();
     void MarkDestroy(GameObject* go);
-    void FinishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps);
+    void FinishDestroy(const std::vector<GameObject*>& gos, const std::vector<Component*>& comps);
     void DestroyAllNow(bool includePersistent);
     int FindSceneOrReport(const std::string& sceneName) const;
     bool CheckBuildIndex(int buildIndex) const;
@@ -212,7 +212,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Behaviour*> behaviours;  // live, in creation order
     std::vector<Behaviour*> pendingAwake;
-    std::vector<Object*> pendingDestroy;
+    // Destroys asked for this round, objects and single components apart.
+    std::vector<GameObject*> pendingDestroyObjects;
+    std::vector<Component*> pendingDestroyComponents;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<SceneDef> sceneDefs;
     std::vector<PendingLoad> pendingLoads;
@@ -227,6 +229,7 @@ private:
     bool behavioursDirty = false;
     bool shuttingDown = false;
     int walkDepth = 0;
+    int64_t awaitingStart = 0;  // registered behaviours not yet started
     bool behaviourHoles = false;
 };
 
