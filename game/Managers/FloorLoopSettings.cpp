@@ -1,12 +1,24 @@
 #include "game/Managers/FloorLoopSettings.h"
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/assets/ContentErrors.h"
 
 #include "game/Audio/AudioEventSO.h"
 #include "game/Generation/CaveDataScriptableObject.h"
 #include "game/Generation/GenerationSettingsScriptableObject.h"
 
 namespace game {
+
+// A zero or negative stretch would divide the countdown's colour, pressure
+// and tick lengths by nothing.
+void FloorLoopSettings::Validate(engine::ContentErrors& errors) const {
+    if (maxTime <= 0) errors.Add(name, "maxTime", "the countdown's maxTime must be above 0");
+    if (newFloorTime < 0) errors.Add(name, "newFloorTime", "the countdown's newFloorTime must not be negative");
+    if (lowTimeThreshold <= 0) errors.Add(name, "lowTimeThreshold", "the countdown's lowTimeThreshold must be above 0");
+    if (extendedPeriod <= 0) errors.Add(name, "extendedPeriod", "the countdown's extendedPeriod must be above 0");
+    if (!(extendedMultiplier.x > 0) || !(extendedMultiplier.y > 0))
+        errors.Add(name, "extendedMultiplier", "the countdown's tick lengths must be above 0");
+}
 
 QUELMIRE_REGISTER_ASSET(FloorLoopSettings)
 

@@ -21,9 +21,14 @@ public:
     std::map<LevelManager::CaveVariants, std::vector<AudioEventSO*>> caveMusic;
     float defaultNMin = 0.5f;
     float defaultNMax = 0.75f;
-    int maxTime = 120;
+    // The countdown's times: seconds at the start, per floor, where the
+    // ticking starts, and the last stretch whose ticks lengthen from
+    // extendedMultiplier.x to .y.
+    int maxTime = 180;
     int newFloorTime = 30;
     int lowTimeThreshold = 10;
+    float extendedPeriod = 10;
+    engine::Vector2 extendedMultiplier{1, 1.5f};
 
     void Describe(engine::FieldVisitor& v) override {
         v.Field("typeTiles", typeTiles);
@@ -34,7 +39,10 @@ public:
         v.Field("maxTime", maxTime);
         v.Field("newFloorTime", newFloorTime);
         v.Field("lowTimeThreshold", lowTimeThreshold);
+        v.Field("extendedPeriod", extendedPeriod);
+        v.Field("extendedMultiplier", extendedMultiplier);
     }
+    void Validate(engine::ContentErrors& errors) const override;
 };
 
 }  // namespace game

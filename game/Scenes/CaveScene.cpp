@@ -37,6 +37,7 @@
 #include "game/UI/Popup.h"
 #include "game/UI/ReturnToCampCaller.h"
 #include "game/UI/Timer.h"
+#include "game/Unlockables/PotionSO.h"
 #include "game/UI/UIFactory.h"
 #include "game/Variables/BoolVariable.h"
 #include "game/Variables/IntVariable.h"
@@ -76,7 +77,12 @@ void CaveScene::Build() {
         timer->maxTime = loop->maxTime;
         timer->newFloorTime = loop->newFloorTime;
         timer->lowTimeThreshold = loop->lowTimeThreshold;
+        timer->extendedPeriod = loop->extendedPeriod;
+        timer->extendedMultiplier = loop->extendedMultiplier;
     }
+    timer->textColors = {{1, 0, 0, 1}, {1, 1, 1, 1}};
+    timer->tacticalSweepSkill = Asset<SkillSO>("Skill tacticalSweep");
+    timer->timePotion = Asset<PotionSO>("TimePotion");
 
     // Pickup rows at the screen's right edge.
     PickupPopupTemplates::AddList(*hud->gameObject(), Asset<Inventory>("PlayerInventory"));
