@@ -115,6 +115,7 @@ const std::map<std::string, SpriteStyle>& BuiltIns() {
         m["Potion"] = S(Sh::Drop, 0xd040d0, 0x3a003a, 0.75f, 0.12f);
         m["Heart"] = S(Sh::Heart, 0xe8303c, 0x3a0008, 0.75f, 0.08f);
         m["HeartEmpty"] = S(Sh::Heart, 0x3a3030, 0x100808, 0.9f, 0.08f);
+        m["HeartHalf"] = S(Sh::Heart, 0xf09098, 0x3a0008, 0.75f, 0.08f);
         m["Star"] = S(Sh::Star, 0xffd700, 0x5a3a00, 0.8f, 0.05f);
         m["Lock"] = S(Sh::RoundedSquare, 0x8a8a90, 0x202024, 0.8f, 0.2f);
         m["Skill"] = S(Sh::Hexagon, 0x60c0ff, 0x0a2a4a, 0.8f, 0.08f);

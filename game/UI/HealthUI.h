@@ -21,7 +21,7 @@ public:
 
     // Configured.
     float fadeTime = 0.5f;
-    std::string healthFull = "HeartFull";
+    std::string healthFull = "Heart";
     std::string healthHalf = "HeartHalf";
     float shakeIntensity = 20;
     // The template's material; the heart draws through a copy.
