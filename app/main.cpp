@@ -3,6 +3,8 @@
 // (drawn by the software renderer, sound through the SDL2 mixer); without
 // one, or with --headless, it runs the same frames with no window.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <csignal>
@@ -117,6 +119,22 @@ private:
     Uint64 last = SDL_GetPerformanceCounter();
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
 };
+
+// Leak reports name the library of each frame, and the suppression file
+// (app/lsan-suppressions.txt) matches system libraries by those names. A
+// library unloaded before exit (SDL drops its GL and sound libraries on quit)
+// would show as "<unknown module>" and match nothing, so in sanitizer builds
+// every library loaded by now stays loaded to the end.
+void KeepLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 }  // namespace
 
@@ -282,6 +300,7 @@ int main(int argc, char** argv) {
     activityLog = {};
     engine::World::Reset();
     engine::AssetRegistry::Reset();
+    KeepLoadedLibraries();
     engine::AudioEngine::CloseDevice();
     engine::Fonts::Shutdown();
     platform.Close();

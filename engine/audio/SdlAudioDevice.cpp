@@ -1,6 +1,7 @@
 // The SDL2 audio device: a small mixer of synthesised voices. The engine
 // hands it the voices once per frame; the device thread renders them.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <map>
@@ -14,6 +15,20 @@ namespace engine {
 namespace {
 
 constexpr int kRate = 48000;
+
+// The ALSA library writes its own lines to stderr while SDL probes for a
+// device (nine of them when there is no sound card). The game says in one
+// line that sound is off and why, so the library's handler is set to say
+// nothing. SDL loads the same library by the same name, so this holds for it.
+void QuietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceSoundLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void* lib = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;  // no ALSA: nothing to silence
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler"))) set(&QuietAlsaLine);
+}
 
 class SdlMixer : public AudioMixer {
 public:
@@ -80,8 +95,9 @@ private:
 
 bool AudioEngine::UseSdlDevice() {
     if (HasMixer()) return true;
+    SilenceSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off and calls are only recorded");
+        Log::Warning(std::string("Sound is off: no audio device (") + SDL_GetError() + ")");
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -94,7 +110,7 @@ bool AudioEngine::UseSdlDevice() {
     want.userdata = mixer.get();
     SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev == 0) {
-        Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off and calls are only recorded");
+        Log::Warning(std::string("Sound is off: no audio device (") + SDL_GetError() + ")");
         mixer.reset();  // no device to close; leaves the audio subsystem
         return false;
     }

@@ -36,12 +36,12 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
 for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
+export QUELMIRE_DATA_DIR="$work/data"
 export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 unset WAYLAND_DISPLAY
-# The X libraries SDL loads and unloads at run time keep a little memory to
-# the end, and their frames cannot be named once unloaded; our own code is
-# leak-checked by every other test, the headless runs of the game included.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Leak checks stay on: what system libraries keep to the end is listed in
+# app/lsan-suppressions.txt, which the debug game carries built in.
+
 out="$work/output.txt"
 # The frame cap only guards against a hang: the script closes the window long before.
 timeout 120 "$game" --content "$content" --script "$script" --resolution 640x360 --frames 3000 >"$out" 2>&1
@@ -59,4 +59,30 @@ if grep -rqs '"InputActionAsset"' "$content"; then
 else
   echo "NOTE: the content has no action maps yet, so only device input was checked"
 fi
+
+# Quiet start: with the real sound driver the sound library's own lines are
+# silenced; one line says whether sound is on or why it is off.
+quiet="$work/quiet.txt"
+SDL_AUDIODRIVER= timeout 120 "$game" --content "$content" --resolution 640x360 --frames 30 >"$quiet" 2>&1
+rc=$?
+cat "$quiet"
+[ $rc -eq 0 ] || fail "quiet start: exit status $rc, expected 0"
+grep -q "ALSA lib" "$quiet" && fail "the sound library's own lines reached the output"
+[ "$(grep -c -E 'Sound is off|Audio device opened' "$quiet")" -eq 1 ] || fail "not exactly one line about sound"
+
+# SIGTERM in a window takes the normal quit too.
+term="$work/sigterm.txt"
+"$game" --content "$content" --resolution 640x360 >"$term" 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do grep -q "Display: SDL2 window" "$term" && break; sleep 0.1; done
+sleep 0.5
+kill -TERM $pid
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "the window run did not quit on SIGTERM"; }
+wait $pid
+rc=$?
+cat "$term"
+[ $rc -eq 0 ] || fail "SIGTERM in a window: exit status $rc, expected 0"
+grep -q "Received SIGTERM; quitting" "$term" || fail "SIGTERM in a window was not taken as a quit"
+grep -q "Quit notification sent" "$term" || fail "SIGTERM in a window: no quit notification"
 echo "PASSED"

@@ -175,7 +175,7 @@ TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheRecorder) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(AudioEngine::UseSdlDevice());
     unsetenv("SDL_AUDIODRIVER");
-    EXPECT_TRUE(log().Contains(LogLevel::Warning, "No audio device"));
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "Sound is off: no audio device"));
     EXPECT_FALSE(AudioEngine::HasMixer());
     AudioEngine::PlayOneShot("event:/SFX/ItemPop");
     EXPECT_EQ(rec().Count("oneShot"), 1u);
