@@ -53,6 +53,16 @@ const std::vector<CommandLine::Option>& CommandLine::Table() {
          [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }},
         {"--script", nullptr, "FILE", "play the input script FILE (see the README for its line format)",
          [](Options& o, const std::string& v) { o.script = v; return std::string(); }},
+        {"--seed", nullptr, "N", "seed the game's one random generator with N (a whole number) instead of entropy",
+         [](Options& o, const std::string& v) {
+             int n = 0;
+             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+             if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+                 return Got("expected a whole number from -2147483648 to 2147483647", v);
+             o.seed = n;
+             o.hasSeed = true;
+             return std::string();
+         }},
         {"--scene", nullptr, "NAME", "start on the scene NAME instead of the boot scene (PlayerTestFloor: the player alone; CreatureTestFloor: the creatures on a test floor)",
          [](Options& o, const std::string& v) {
              for (const auto& name : game::GameSceneNames())

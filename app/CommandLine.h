@@ -15,6 +15,8 @@ struct Options {
     std::string screenshot;  // PNG of the last frame
     std::string script;      // scripted input, for tests
     std::string scene;       // start here instead of the boot scene
+    bool hasSeed = false;    // --seed given: the one generator starts from `seed`
+    int seed = 0;
     bool help = false;
     bool version = false;
 };

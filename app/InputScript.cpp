@@ -64,8 +64,35 @@ bool InputScript::Parse(const std::string& text, const std::string& path, std::s
     return true;
 }
 
-void InputScript::RunFrame(long long frame) const {
-    for (auto& l : lines)
-        if (l.frame == frame)
-            if (const Command* c = Find(l.command)) c->run(l.argument);
+void InputScript::RunFrame(long long frame) {
+    if (waiting) {
+        const Command* c = Find(waiting->command);
+        if (c && c->until && !c->until(waiting->argument)) return;
+        waiting = nullptr;
+        base = frame;
+    }
+    // The current segment: up to and including its first waiting command.
+    size_t end = segment;
+    while (end < lines.size()) {
+        const Command* c = Find(lines[end].command);
+        ++end;
+        if (c && c->until) break;
+    }
+    for (size_t i = segment; i < end; ++i) {
+        const Line& l = lines[i];
+        if (l.frame != frame - base) continue;
+        const Command* c = Find(l.command);
+        if (!c) continue;
+        c->run(l.argument);
+        if (c->until && !c->until(l.argument)) {
+            waiting = &l;
+            segment = end;
+            return;
+        }
+        if (c->until) {
+            segment = end;
+            base = frame + 1;
+            return;
+        }
+    }
 }

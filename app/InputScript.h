@@ -2,6 +2,9 @@
 // Scripted input for tests and demos, one step per line:
 //   <frame> <command> [argument]
 // Frames count from 0; lines starting with '#' and blank lines are skipped.
+// A waiting command (wait-scene, walk-to, ...) holds the script until it is
+// done; the frames of the lines after it count again from 0, the frame after
+// the wait ended.
 // The commands are registered by the game's executable (key-down <key>,
 // key-up <key>, close, screenshot <file>, ...); a line naming an unknown
 // command, or missing its argument, refuses the whole script.
@@ -18,6 +21,9 @@ public:
         std::function<void(const std::string& argument)> run;
         // Optional check of the argument at load; gives why it is refused.
         std::function<std::string(const std::string& argument)> check;
+        // Set for a waiting command: asked once a frame, from the frame it
+        // ran on, until it gives true.
+        std::function<bool(const std::string& argument)> until;
     };
     struct Line {
         long long frame = 0;
@@ -33,8 +39,10 @@ public:
     // Parses script text as if read from `path`.
     bool Parse(const std::string& text, const std::string& path, std::string& error);
 
-    // Runs the steps of `frame`, in file order.
-    void RunFrame(long long frame) const;
+    // Runs the steps due at `frame`, in file order; call once per frame.
+    void RunFrame(long long frame);
+    // A waiting command is holding the script.
+    bool Waiting() const { return waiting != nullptr; }
     bool Empty() const { return lines.empty(); }
     const std::vector<Line>& Lines() const { return lines; }
 
@@ -42,4 +50,7 @@ private:
     const Command* Find(const std::string& name) const;
     std::vector<Command> commands;
     std::vector<Line> lines;
+    size_t segment = 0;  // lines before it are done or skipped
+    long long base = 0;   // the frame the current segment counts from
+    const Line* waiting = nullptr;
 };

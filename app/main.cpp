@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <charconv>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +35,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
+#include "game/Debug/ScriptedRun.h"
 #include "game/Scenes/GameScenes.h"
 
 namespace {
@@ -44,6 +47,19 @@ std::string FolderProblem(const std::string& file) {
     if (folder.empty()) folder = ".";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return "the folder '" + folder.string() + "' does not exist";
+    return {};
+}
+
+std::string SceneProblem(const std::string& name) {
+    for (const auto& known : game::GameSceneNames())
+        if (known == name) return {};
+    return "no scene is named '" + name + "'";
+}
+
+std::string FloorProblem(const std::string& n) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+    if (ec != std::errc() || end != n.data() + n.size() || v < 1) return "wait-floor takes a floor number from 1, got '" + n + "'";
     return {};
 }
 
@@ -186,16 +202,24 @@ int main(int argc, char** argv) {
     script.Add({"key-down", "KEY", [&](const std::string& key) {
                     if (windowed) PushKey(key, true);
                     else engine::InputFeed::KeyDown(key);
-                }, {}});
+                }, {}, {}});
     script.Add({"key-up", "KEY", [&](const std::string& key) {
                     if (windowed) PushKey(key, false);
                     else engine::InputFeed::KeyUp(key);
-                }, {}});
+                }, {}, {}});
     script.Add({"close", "", [&](const std::string&) {
                     if (windowed) PushClose();
                     else engine::Application::Quit(0);
-                }, {}});
-    script.Add({"screenshot", "FILE", writeShot, FolderProblem});
+                }, {}, {}});
+    script.Add({"screenshot", "FILE", writeShot, FolderProblem, {}});
+    // The game's own steps: waits hold the script until they are met.
+    script.Add({"wait-scene", "NAME", [](const std::string&) {}, SceneProblem,
+                [](const std::string& name) { return game::ScriptedRun::SceneIs(name); }});
+    script.Add({"wait-floor", "N", [](const std::string&) {}, FloorProblem,
+                [](const std::string& n) { return game::ScriptedRun::FloorReached(std::stoi(n)); }});
+    script.Add({"walk-to", "exit|lever", [](const std::string& target) { game::ScriptedRun::WalkTo(target); },
+                game::ScriptedRun::CheckWalkTarget, [](const std::string&) { return true; }});
+    script.Add({"raise", "CHANNEL", [](const std::string& name) { game::ScriptedRun::Raise(name); }, {}, {}});
     if (!opts.script.empty() && !script.Load(opts.script, error)) {
         engine::Log::Error(error);
         return 2;
@@ -220,7 +244,10 @@ int main(int argc, char** argv) {
     if (auto r = engine::Files::CheckDataFolder(); !r)
         engine::Log::Error("The data folder " + engine::Files::DataPath() + " cannot be used (" + r.error +
                            "); the game runs without saving. Set QUELMIRE_DATA_DIR to choose another folder.");
-    engine::Random::InitState(engine::Random::EntropySeed());
+    // One seed and one script repeat a run: every draw comes from this generator.
+    const int seed = opts.hasSeed ? opts.seed : engine::Random::EntropySeed();
+    if (opts.hasSeed) engine::Log::Info("Random seed " + std::to_string(seed) + " (--seed)");
+    engine::Random::InitState(seed);
     auto& world = engine::World::Get();
     game::RegisterGameScenes();
 
@@ -255,6 +282,8 @@ int main(int argc, char** argv) {
     }
     engine::Subscription quitLog = engine::Application::quitting().Subscribe([] { engine::Log::Info("Quit notification sent"); });
 
+    engine::Subscription sceneLog = world.sceneLoaded.Subscribe(
+        [](engine::Scene scene, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + scene.name); });
     world.LoadSceneNow(opts.scene.empty() ? game::BootSceneName : opts.scene);
 
     constexpr float kFrame = 1.0f / 60.0f;
@@ -297,6 +326,7 @@ int main(int argc, char** argv) {
     // A picture that was asked for and not written fails the run.
     if (exitCode == 0 && shotFailed) exitCode = 1;
     quitLog = {};
+    sceneLog = {};
     activityLog = {};
     engine::World::Reset();
     engine::AssetRegistry::Reset();

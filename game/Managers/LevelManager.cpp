@@ -24,6 +24,8 @@
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/Vector3Variable.h"
 #include "game/Tiles/TileDestroyable.h"
+#include "engine/scene/GameObject.h"
+#include "game/Generation/ITile.h"
 
 namespace game {
 
@@ -417,8 +419,12 @@ void LevelManager::GenerateLevel() {
 }
 
 void LevelManager::SetupLevelDefault() {
-    // The total value of the destroyable tiles joins here with the tiles.
     int sum = 0;
+    for (auto& [cell, handle] : Tiles) {
+        ITile* tile = handle.Get();
+        engine::GameObject* go = tile ? tile->GetGameObject() : nullptr;
+        if (auto* destroyable = go ? go->GetComponent<TileDestroyable>() : nullptr) sum += destroyable->TileValue;
+    }
     int lo = static_cast<int>(std::floor(defaultNMin * static_cast<float>(sum)));
     int hi = static_cast<int>(std::floor(defaultNMax * static_cast<float>(sum))) + 1;
     currentN = 0;
@@ -433,6 +439,7 @@ void LevelManager::SetupLevelDefault() {
 }
 
 void LevelManager::TriggerStartEvent() {
+    playing = true;
     if (OnLevelStart) OnLevelStart->Raise();
 }
 
@@ -463,6 +470,7 @@ void LevelManager::ExitOpen() {
 }
 
 void LevelManager::StartNextLevel() {
+    playing = false;
     if (timer) timer->AddTime();
     if (OnCompleteFloor) OnCompleteFloor->Raise();
     OnCompleteFloorStatic.Invoke();
@@ -482,6 +490,7 @@ void LevelManager::SkipRoom() {
 void LevelManager::RetryLevel() {
     if (retrying) return;
     retrying = true;
+    playing = false;
     if (Transition* t = TheTransition()) t->PlayBlack(true, [this] { RestartLevel(); }, false);
     else RestartLevel();
 }

@@ -191,6 +191,8 @@ public:
     bool LeverActive() const { return leverActive; }
     bool IsExitOpen() const { return exitOpen; }
     bool IsRetrying() const { return retrying; }
+    // The floor has started (its fade-in ended) and is not yet being left.
+    bool IsPlaying() const { return playing; }
     int SpecialRoomFloor1() const { return specialRoomFloor1; }
     int SpecialRoomFloor2() const { return specialRoomFloor2; }
     // The first floor of a run: 10 with the spelunkers' shortcut, else 1.
@@ -251,6 +253,7 @@ private:
     bool leverActive = false;
     bool exitOpen = false;
     bool retrying = false;
+    bool playing = false;
     bool warnedNoRooms = false;
 
     static Cell* DrawRandomCell();

@@ -30,6 +30,7 @@
 #include "game/Managers/LevelManager.h"
 #include "game/Saving/GameData.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Unlockables/PotionSO.h"
 #include "game/Loot/Inventory.h"
 #include "game/Templates/PersistentManagersTemplate.h"
 #include "game/Templates/PickupPopupTemplates.h"
@@ -73,6 +74,7 @@ void CaveScene::Build() {
     timer->hasPlayerTakenDamage = Asset<BoolVariable>("HasPlayerTakenDamage");
     timer->deathCount = Asset<IntVariable>("TotalDeathCount");
     timer->tickingSound = Asset<AudioEventSO>("TimerTicking");
+    timer->timePotion = Asset<PotionSO>("TimePotion");
     if (loop) {
         timer->maxTime = loop->maxTime;
         timer->newFloorTime = loop->newFloorTime;
@@ -91,6 +93,9 @@ void CaveScene::Build() {
     auto* levelGo = engine::GameObject::Create("LevelManager");
     // The generator with its builder, baker, maps, parents and templates.
     auto* generator = RoomGenerator::AddToCaveScene(*levelGo);
+    if (!generator->floorNumber) generator->floorNumber = Asset<IntVariable>("FloorNumber");
+    if (!generator->pirateFeverSkill) generator->pirateFeverSkill = Asset<SkillSO>("Skill pirateFever");
+    if (!generator->resourcePotion) generator->resourcePotion = Asset<PotionSO>("ResourcePotion");
     auto* builder = dynamic_cast<FloorBuilder*>(generator->building);
     auto* level = levelGo->AddComponent<LevelManager>();
     level->roomGenerator = generator;
@@ -135,9 +140,13 @@ void CaveScene::Build() {
     Enemy::GlobalEnemiesFrozen = false;
     engine::GameObject* spawnerGo = engine::World::Get().Instantiate(CreatureTemplates::EnemySpawner());
     engine::Handle<EnemySpawner> sp(spawnerGo->GetComponent<EnemySpawner>());
-    Listen(wiring, "OnFinishGeneration", [fb, rg, sp] {
+    Listen(wiring, "OnFinishGeneration", [fb, rg, sp, lm] {
         // Player placement is answered here as that part lands.
-        if (fb && fb->exitObject) fb->exitObject->Setup();
+        if (fb && fb->exitObject) {
+            fb->exitObject->Setup();
+            // A floor that opened its exit at set-up keeps it open.
+            if (lm && lm->IsExitOpen()) fb->exitObject->ToggleState(true);
+        }
         if (rg)
             if (auto* lever = dynamic_cast<TileLever*>(rg->leverObject.Get())) lever->Setup();
         if (sp) {
@@ -169,6 +178,9 @@ void CaveScene::Build() {
     Listen(wiring, "OnLeverFound", [lm, fb] {
         if (fb && fb->exitObject) fb->exitObject->FoundLever();
         if (lm) lm->ExitOpen();
+    });
+    Listen(wiring, "OnOpenExit", [fb] {
+        if (fb && fb->exitObject) fb->exitObject->ToggleState(true);
     });
     Listen(wiring, "OnRetryFloor", [lm] { if (lm) lm->RetryLevel(); });
     Listen(wiring, "PlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });

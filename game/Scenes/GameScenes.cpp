@@ -14,7 +14,10 @@
 namespace game {
 
 const std::vector<std::string>& GameSceneNames() {
-    static const std::vector<std::string> names = {BootSceneName, PlayerTestFloorSceneName, CreatureTestFloor::SceneName};
+    static const std::vector<std::string> names = {BootSceneName, TitleSceneName, IntroVoidSceneName,
+                                                  IntroOfficeSceneName, CampSceneName, CaveSceneName,
+                                                  EndingSceneName, PlayerTestFloorSceneName,
+                                                  CreatureTestFloor::SceneName};
     return names;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// What the --script commands need of the game: waiting for a scene or a
+// floor, going to the floor's exit or lever, and raising a channel by name
+// in place of a part that is not there yet.
+#include <string>
+
+namespace game {
+
+class ScriptedRun {
+public:
+    // The scene `name` is the active one.
+    static bool SceneIs(const std::string& name);
+    // The run plays floor `floor` (its fade-in has ended).
+    static bool FloorReached(int floor);
+    // Goes to the floor's "exit" or "lever" and uses it. Without a player in
+    // the cave the tile is used at once. Gives false (and logs why) when the
+    // target is missing.
+    static bool WalkTo(const std::string& target);
+    // Raises the channel asset `name`; false (and an error line) when there is none.
+    static bool Raise(const std::string& name);
+    // Refuses a bad walk-to target at load: gives why, or nothing.
+    static std::string CheckWalkTarget(const std::string& target);
+};
+
+}  // namespace game

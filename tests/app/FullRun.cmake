@@ -1,0 +1,64 @@
+# The whole game headless: boot → title → intro → camp → cave → three exits
+# → the countdown's game over → camp, on a fresh data folder and a content
+# copy whose floors 1-3 are lever floors. Run twice with one seed: the floors
+# must repeat. In script mode (cmake -P) it does the run and the checks.
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(REMOVE_RECURSE ${OUT})
+  file(MAKE_DIRECTORY ${OUT})
+  file(COPY ${CONTENT}/ DESTINATION ${OUT}/content)
+  set(loop_file ${OUT}/content/flow/FloorLoop.json)
+  file(READ ${loop_file} loop)
+  foreach(floor RANGE 0 2)
+    string(JSON loop SET "${loop}" 0 typeSettings ${floor} list
+           "[{\"settings\": \"GenerationSettings Lever\", \"variant\": \"Lever\", \"weight\": 1}]")
+  endforeach()
+  # A short countdown, so the run ends soon after the third exit.
+  string(JSON loop SET "${loop}" 0 maxTime 4)
+  string(JSON loop SET "${loop}" 0 newFloorTime 1)
+  file(WRITE ${loop_file} "${loop}")
+
+  foreach(run first second)
+    set(data ${OUT}/data-${run})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QUELMIRE_DATA_DIR=${data}
+                            ${EXE} --headless --seed 7 --frames 9000 --content ${OUT}/content --script ${SCRIPT}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+    set(log "${out}${err}")
+    file(WRITE ${OUT}/${run}.log "${log}")
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${run} run: exit status ${rc}; log in ${OUT}/${run}.log")
+    endif()
+    string(FIND "${log}" "[error]" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${run} run logged an error; log in ${OUT}/${run}.log")
+    endif()
+    string(REGEX MATCHALL "Scene loaded: [A-Za-z]+" scenes "${log}")
+    string(REPLACE "Scene loaded: " "" scenes "${scenes}")
+    set(expected "Boot;Title;IntroVoid;IntroOffice;Camp;Cave;Camp")
+    if(NOT scenes STREQUAL expected)
+      message(FATAL_ERROR "${run} run: scenes ${scenes}, expected ${expected}; log in ${OUT}/${run}.log")
+    endif()
+    string(REGEX MATCHALL "Floor [0-9]+: [^\n]*seed -?[0-9]+" floors_${run} "${log}")
+    list(LENGTH floors_${run} count)
+    if(NOT count EQUAL 4)
+      message(FATAL_ERROR "${run} run: ${count} floors generated, expected 4; log in ${OUT}/${run}.log")
+    endif()
+    file(READ ${data}/Saves/SaveData.json save)
+    string(JSON intro GET "${save}" storyStates hasSeenIntro value)
+    string(JSON furthest GET "${save}" furthestFloors Default)
+    string(JSON total GET "${save}" achievementDatabase additionalData totalFloorCount value)
+    if(NOT intro STREQUAL "ON" OR NOT furthest EQUAL 4 OR NOT total EQUAL 3)
+      message(FATAL_ERROR "${run} run's save: hasSeenIntro ${intro}, furthestFloors Default ${furthest}, "
+                          "totalFloorCount ${total}; expected true, 4 and 3")
+    endif()
+  endforeach()
+  if(NOT floors_first STREQUAL floors_second)
+    message(FATAL_ERROR "one seed gave different floors:\n${floors_first}\n${floors_second}")
+  endif()
+  return()
+endif()
+
+add_test(NAME app.full_run
+  COMMAND ${CMAKE_COMMAND} "-DEXE=$<TARGET_FILE:quelmire>" "-DCONTENT=${QUELMIRE_CONTENT_DIR}"
+          "-DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/full-run.script" "-DOUT=${CMAKE_BINARY_DIR}/test-output/full-run"
+          -P ${CMAKE_CURRENT_LIST_FILE})
+set_tests_properties(app.full_run PROPERTIES TIMEOUT 900)
