@@ -22,4 +22,5 @@ void FloorLoopSettings::Validate(engine::ContentErrors& errors) const {
 
 QUELMIRE_REGISTER_ASSET(FloorLoopSettings)
 
+
 }  // namespace game

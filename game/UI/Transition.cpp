@@ -177,8 +177,9 @@ engine::Routine Transition::GameOverRoutine(bool ice) {
     SetActive(gameOver, false);
     SetActive(squareBlack, true);
     SetActive(textCircleMask, true);
-    SetBlack(0);
+    // Stopped first: an interrupted fade-in would leave its last 1 % of black.
     StopTweens();
+    SetBlack(0);
     if (ice && gameOverIce) {
         gameOverIce->gameObject()->SetActive(true);
         gameOverIce->color.a = 0;

@@ -1,0 +1,148 @@
+// The run and floor loop in the cave scene: channel order, lever floors,
+// retries and the run's special-floor draws.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "FlowFixture.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/scene/DeferAwakeScope.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/GameEventListener.h"
+#include "game/Events/Vector3Event.h"
+#include "game/Events/Vector3GameEventListener.h"
+#include "game/Managers/FloorLoopSettings.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Saving/GameData.h"
+#include "game/UI/Timer.h"
+#include "game/Variables/IntVariable.h"
+
+using game::LevelManager;
+
+namespace {
+
+class FloorLoopTest : public flow_test::FlowFixture {
+protected:
+    std::vector<std::string> raised;
+    LevelManager* level = nullptr;
+    std::function<void()> onCave;  // runs once the cave is built, before its first frame
+
+    template <class T>
+    T* Asset(const char* name) { return engine::AssetRegistry::Get().Find<T>(name); }
+
+    // Every floor a lever floor (or every floor an ordinary one).
+    void AllFloors(LevelManager::LevelVariants variant) {
+        auto* loop = Asset<game::FloorLoopSettings>("FloorLoop");
+        for (auto& list : loop->typeSettings)
+            for (auto& entry : list.list) entry.weight = entry.variant == variant ? 1 : 0;
+    }
+    void Record(const char* channel) {
+        engine::DeferAwakeScope configureFirst;
+        auto* l = engine::GameObject::Create(std::string("Record ") + channel)->AddComponent<game::GameEventListener>();
+        l->Event = Asset<game::GameEvent>(channel);
+        l->Response = [this, channel] { raised.push_back(channel); };
+    }
+    void EnterCave() {
+        world().LoadSceneNow(game::CaveSceneName);
+        for (const char* c : {"OnLevelReset", "OnFinishGeneration", "OnLevelStart", "OnLevelEnd", "OnCompleteFloor"}) Record(c);
+        if (onCave) onCave();
+        level = world().FindObjectOfType<LevelManager>();
+        ASSERT_NE(level, nullptr);
+        StepUntilPlaying();
+    }
+    void StepUntilPlaying() {
+        for (int i = 0; i < 400 && !level->IsPlaying(); ++i) Step();
+        ASSERT_TRUE(level->IsPlaying());
+    }
+};
+
+TEST_F(FloorLoopTest, AnExitEndsTheFloorAndTheNextOneComesInChannelOrder) {
+    AllFloors(LevelManager::LevelVariants::Lever);
+    EnterCave();
+    EXPECT_EQ(raised, (std::vector<std::string>{"OnFinishGeneration", "OnLevelStart"}));
+    EXPECT_EQ(level->CurrentFloor(), 1);
+    auto* total = Asset<game::IntVariable>("TotalFloorCount");
+    EXPECT_EQ(total->Value(), 0) << "the first floor counts nothing";
+    int timeBefore = world().FindObjectOfType<game::Timer>()->time;
+    raised.clear();
+    level->FoundExit();
+    StepUntilPlaying();
+    EXPECT_EQ(raised, (std::vector<std::string>{"OnLevelEnd", "OnCompleteFloor", "OnLevelReset", "OnFinishGeneration",
+                                                "OnLevelStart"}));
+    EXPECT_EQ(level->CurrentFloor(), 2);
+    EXPECT_EQ(total->Value(), 1);
+    EXPECT_GE(world().FindObjectOfType<game::Timer>()->time, timeBefore) << "the floor's time was added";
+    auto* data = Asset<game::GameData>("GameData");
+    EXPECT_EQ(data->furthestFloors[LevelManager::CaveVariants::Default], 2);
+}
+
+TEST_F(FloorLoopTest, ALeverFloorPublishesItsLeverAndThePulledLeverOpensTheExit) {
+    AllFloors(LevelManager::LevelVariants::Lever);
+    std::vector<engine::Vector3> targets;
+    onCave = [&] {
+        engine::DeferAwakeScope configureFirst;
+        auto* l = engine::GameObject::Create("Targets")->AddComponent<game::Vector3GameEventListener>();
+        l->Event = Asset<game::Vector3Event>("OnUpdateTargetPosition");
+        l->Response = [&](engine::Vector3 p) { targets.push_back(p); };
+    };
+    EnterCave();
+    ASSERT_NE(LevelManager::lever, nullptr);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0], LevelManager::TileToPositionWorld(*LevelManager::lever));
+    EXPECT_FALSE(level->IsExitOpen());
+    Asset<game::GameEvent>("OnLeverFound")->Raise();
+    EXPECT_TRUE(level->IsExitOpen());
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[1], LevelManager::TileToPositionWorld(*LevelManager::exit));
+}
+
+TEST_F(FloorLoopTest, ARetryDuringARetryChangesNothingAndKeepsTheFloor) {
+    AllFloors(LevelManager::LevelVariants::Lever);
+    EnterCave();
+    int seed = LevelManager::seed;
+    int time = world().FindObjectOfType<game::Timer>()->time;
+    raised.clear();
+    level->RetryLevel();
+    level->RetryLevel();
+    StepUntilPlaying();
+    EXPECT_EQ(raised, (std::vector<std::string>{"OnLevelReset", "OnFinishGeneration", "OnLevelStart"}));
+    EXPECT_EQ(level->CurrentFloor(), 1);
+    EXPECT_EQ(LevelManager::seed, seed) << "not generated again";
+    EXPECT_LE(world().FindObjectOfType<game::Timer>()->time, time) << "a retry adds no time";
+}
+
+TEST_F(FloorLoopTest, SpecialFloorsRoundTheirDrawsHalfToEven) {
+    struct Case { float first, second; int floor1, floor2; };
+    const Case cases[] = {{6.5f, 16.5f, 6, 16}, {7.5f, 17.5f, 8, 18}, {5.0f, 19.0f, 5, 19}, {8.49f, 15.51f, 8, 16}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.first);
+        random().PushFloats({c.first, c.second});
+        world().LoadSceneNow(game::CaveSceneName);
+        level = world().FindObjectOfType<LevelManager>();
+        Step();
+        EXPECT_EQ(level->SpecialRoomFloor1(), c.floor1);
+        EXPECT_EQ(level->SpecialRoomFloor2(), c.floor2);
+        world().LoadScene(game::CampSceneName);
+        Step(3);
+    }
+}
+
+TEST_F(FloorLoopTest, TheCountdownEndsTheRunOneTickAfterItShowsZero) {
+    auto* loop = Asset<game::FloorLoopSettings>("FloorLoop");
+    loop->maxTime = 2;
+    AllFloors(LevelManager::LevelVariants::Lever);
+    int overs = 0;
+    auto sub = game::GameManager::OnGameOver.Subscribe([&] { ++overs; });
+    EnterCave();
+    auto* timer = world().FindObjectOfType<game::Timer>();
+    auto* deaths = Asset<game::IntVariable>("TotalDeathCount");
+    int before = deaths->Value();
+    while (timer->time > 0) Step();
+    EXPECT_EQ(overs, 0) << "00:00 is still on the clock";
+    StepSeconds(1.0f + kFrame);
+    EXPECT_EQ(overs, 1);
+    EXPECT_EQ(deaths->Value(), before + 1);
+    EXPECT_FALSE(game::GameManager::Ingame);
+}
+
+}  // namespace
