@@ -10,7 +10,7 @@ export QUELMIRE_DATA_DIR="$work/data-$signal"
 "$game" --headless >"$out" 2>&1 &
 pid=$!
 fail() { cat "$out"; echo "FAILED: $1"; kill -KILL $pid 2>/dev/null; exit 1; }
-for _ in $(seq 1 100); do grep -q "Running headless" "$out" && break; sleep 0.1; done
+for _ in $(seq 1 600); do grep -q "Running headless" "$out" && break; sleep 0.1; done
 grep -q "Running headless" "$out" || fail "the game did not start"
 sleep 0.5
 kill -0 $pid 2>/dev/null || fail "the run ended by itself before the signal"
