@@ -22,5 +22,18 @@ void FloorLoopSettings::Validate(engine::ContentErrors& errors) const {
 
 QUELMIRE_REGISTER_ASSET(FloorLoopSettings)
 
+void FloorLoopSettings::Describe(engine::FieldVisitor& v) {
+    v.Field("typeTiles", typeTiles);
+    v.Field("typeSettings", typeSettings);
+    v.Field("caveMusic", caveMusic);
+    v.Field("defaultNMin", defaultNMin);
+    v.Field("defaultNMax", defaultNMax);
+    v.Field("maxTime", maxTime);
+    v.Field("newFloorTime", newFloorTime);
+    v.Field("lowTimeThreshold", lowTimeThreshold);
+    v.Field("extendedPeriod", extendedPeriod);
+    v.Field("extendedMultiplier", extendedMultiplier);
+}
+
 
 }  // namespace game

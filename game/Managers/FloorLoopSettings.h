@@ -30,18 +30,7 @@ public:
     float extendedPeriod = 10;
     engine::Vector2 extendedMultiplier{1, 1.5f};
 
-    void Describe(engine::FieldVisitor& v) override {
-        v.Field("typeTiles", typeTiles);
-        v.Field("typeSettings", typeSettings);
-        v.Field("caveMusic", caveMusic);
-        v.Field("defaultNMin", defaultNMin);
-        v.Field("defaultNMax", defaultNMax);
-        v.Field("maxTime", maxTime);
-        v.Field("newFloorTime", newFloorTime);
-        v.Field("lowTimeThreshold", lowTimeThreshold);
-        v.Field("extendedPeriod", extendedPeriod);
-        v.Field("extendedMultiplier", extendedMultiplier);
-    }
+    void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::ContentErrors& errors) const override;
 };
 

@@ -139,7 +139,8 @@ TEST_F(FloorLoopTest, TheCountdownEndsTheRunOneTickAfterItShowsZero) {
     int before = deaths->Value();
     while (timer->time > 0) Step();
     EXPECT_EQ(overs, 0) << "00:00 is still on the clock";
-    StepSeconds(1.0f + kFrame);
+    // The last ticks are stretched up to extendedMultiplier.y seconds.
+    StepSeconds(loop->extendedMultiplier.y + kFrame);
     EXPECT_EQ(overs, 1);
     EXPECT_EQ(deaths->Value(), before + 1);
     EXPECT_FALSE(game::GameManager::Ingame);
