@@ -259,10 +259,7 @@ void RoomGenerator::InitGrid(CellGrid& grid) {
     LevelManager::seed = seed;
     Random::InitState(seed);
     grid.Fill();
-    LevelManager::xLength = grid.Width();
-    LevelManager::yLength = grid.Height();
-    LevelManager::xLengthHalf = grid.Width() / 2;
-    LevelManager::yLengthHalf = grid.Height() / 2;
+    LevelManager::SetGridSize(grid.Width(), grid.Height());
     groundColliderSize = {static_cast<float>(grid.Width()), 0, static_cast<float>(grid.Height())};
 }
 

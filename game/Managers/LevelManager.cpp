@@ -35,6 +35,20 @@ using engine::Vector3;
 
 QUELMIRE_STATIC_RESET(LevelManager) { LevelManager::ResetStatics(); }
 
+void LevelManager::SetGridSize(int width, int height) {
+    xLength = width;
+    yLength = height;
+    xLengthHalf = width / 2;
+    yLengthHalf = height / 2;
+}
+
+CellGrid& LevelManager::NewGrid(int width, int height) {
+    LevelGrid = CellGrid(width, height);
+    LevelGrid.Fill();
+    SetGridSize(width, height);
+    return LevelGrid;
+}
+
 void LevelManager::ResetStatics() {
     statics = StaticState{};
     OnCompleteFloorStatic.Clear();

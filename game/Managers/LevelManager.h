@@ -80,6 +80,10 @@ public:
     };
     static StaticState statics;
     static void ResetStatics();
+    // Sizes follow the grid: world positions are measured from its centre.
+    static void SetGridSize(int width, int height);
+    // A fresh, filled width x height grid (a new floor) with its sizes set.
+    static CellGrid& NewGrid(int width, int height);
 
     // The public static fields, as the rest of the game names them.
     static CellGrid& LevelGrid;

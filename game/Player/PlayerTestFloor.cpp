@@ -36,12 +36,7 @@ std::vector<TileDestroyable*> PlayerTestFloor::BuildFloor(const std::vector<std:
                                                           TileScriptableObject* target, bool wallLooks) {
     const int h = static_cast<int>(rows.size());
     const int w = h ? static_cast<int>(rows[0].size()) : 0;
-    LevelManager::LevelGrid = CellGrid(w, h);
-    LevelManager::LevelGrid.Fill();
-    LevelManager::xLength = w;
-    LevelManager::yLength = h;
-    LevelManager::xLengthHalf = w / 2;
-    LevelManager::yLengthHalf = h / 2;
+    LevelManager::NewGrid(w, h);
     LevelManager::UpDirection = {0, 1};
     std::vector<uint8_t> solid(static_cast<size_t>(w * h), 0);
     std::vector<TileDestroyable*> tiles;

@@ -27,12 +27,7 @@ using engine::Vector2Int;
 using engine::Vector3;
 
 void CreatureTestFloor::InstallGrid(int width, int height, const std::vector<Vector2Int>& walls, Vector2Int entrance) {
-    LevelManager::LevelGrid = CellGrid(width, height);
-    LevelManager::LevelGrid.Fill();
-    LevelManager::xLength = width;
-    LevelManager::yLength = height;
-    LevelManager::xLengthHalf = width / 2;
-    LevelManager::yLengthHalf = height / 2;
+    LevelManager::NewGrid(width, height);
     std::vector<uint8_t> solid(static_cast<size_t>(width * height), 0);
     std::vector<uint8_t> nav(static_cast<size_t>(width * height), engine::NavWalkable | engine::NavFlyable);
     auto setWall = [&](int x, int y) {

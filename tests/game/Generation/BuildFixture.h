@@ -63,13 +63,8 @@ public:
     void MakeGrid(const std::vector<std::string>& rows) {
         const int h = static_cast<int>(rows.size());
         const int w = h ? static_cast<int>(rows[0].size()) : 0;
-        LevelManager::LevelGrid = game::CellGrid(w, h);
-        LevelManager::LevelGrid.Fill();
+        LevelManager::NewGrid(w, h);
         LevelManager::Tiles.Clear();
-        LevelManager::xLength = w;
-        LevelManager::yLength = h;
-        LevelManager::xLengthHalf = w / 2;
-        LevelManager::yLengthHalf = h / 2;
         LevelManager::entrance = LevelManager::exit = LevelManager::lever = nullptr;
         LevelManager::edgeTiles.clear();
         for (int y = 0; y < h; ++y)

@@ -69,12 +69,7 @@ public:
     void MakeGrid(const std::vector<std::string>& rows) {
         const int h = static_cast<int>(rows.size());
         const int w = h ? static_cast<int>(rows[0].size()) : 0;
-        LevelManager::LevelGrid = game::CellGrid(w, h);
-        LevelManager::LevelGrid.Fill();
-        LevelManager::xLength = w;
-        LevelManager::yLength = h;
-        LevelManager::xLengthHalf = w / 2;
-        LevelManager::yLengthHalf = h / 2;
+        LevelManager::NewGrid(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 Cell& c = LevelManager::LevelGrid.At(x, y);
