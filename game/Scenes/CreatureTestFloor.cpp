@@ -1,5 +1,7 @@
 #include "game/Scenes/CreatureTestFloor.h"
 
+#include "game/Generation/CellSync.h"
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
@@ -28,12 +30,8 @@ using engine::Vector3;
 
 void CreatureTestFloor::InstallGrid(int width, int height, const std::vector<Vector2Int>& walls, Vector2Int entrance) {
     LevelManager::NewGrid(width, height);
-    std::vector<uint8_t> solid(static_cast<size_t>(width * height), 0);
-    std::vector<uint8_t> nav(static_cast<size_t>(width * height), engine::NavWalkable | engine::NavFlyable);
-    auto setWall = [&](int x, int y) {
+    auto setWall = [](int x, int y) {
         if (Cell* c = LevelManager::LevelGrid.Get(x, y)) c->Type = Cell::Types::Wall;
-        solid[static_cast<size_t>(x + y * width)] = 1;
-        nav[static_cast<size_t>(x + y * width)] = engine::NavNone;
     };
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y) {
@@ -45,18 +43,9 @@ void CreatureTestFloor::InstallGrid(int width, int height, const std::vector<Vec
     LevelManager::entrance = LevelManager::LevelGrid.Get(entrance.x, entrance.y);
     if (LevelManager::entrance) LevelManager::entrance->Tile = Cell::Tiles::Entrance;
 
-    const Vector3 cellZero = LevelManager::GetWorldPosition(0, 0);
-    engine::StaticGridDesc pd;
-    pd.width = width;
-    pd.height = height;
-    pd.cellZero = cellZero;
-    pd.defaultLayer = engine::Layers::Walls;
-    engine::Physics::SetStaticGrid(pd, solid);
-    engine::NavGridDesc nd;
-    nd.width = width;
-    nd.height = height;
-    nd.cellZero = cellZero;
-    engine::NavMesh::SetSourceGrid(nd, nav);
+    // Walls and floor reach physics and navigation the way a built floor's do.
+    CellSync::InstallPhysics();
+    CellSync::InstallNavSources();
     engine::NavMesh::Bake();
     LevelManager::statics.samplePosition = [](Vector3 p) {
         engine::NavMeshHit hit;
