@@ -77,4 +77,10 @@ std::string NumberUtility::FormatNumber(float number) {
     return whole;
 }
 
+std::string NumberUtility::General(float number) {
+    char buf[48];
+    auto res = std::to_chars(buf, buf + sizeof buf, number);
+    return std::string(buf, res.ptr);
+}
+
 }  // namespace game

@@ -11,6 +11,9 @@ public:
     // unit is chosen after rounding, so 999999 is "1M" and 999.6 is "1K".
     // Always a decimal point, whatever the locale.
     static std::string FormatNumber(float number);
+    // The float's general form: the shortest text that reads back to it
+    // ("12", "1.5", "0.1"), with a decimal point whatever the locale.
+    static std::string General(float number);
 };
 
 }  // namespace game

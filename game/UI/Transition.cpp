@@ -15,6 +15,8 @@ namespace game {
 
 namespace {
 constexpr float kFinalFraction = 0.99f;
+// A later sequence cuts the circle-and-black sequence short.
+const std::string kFullRoutine = "PlayFull";
 
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -87,6 +89,7 @@ void Transition::EndSequence(const Callback& onFinish) {
 }
 
 void Transition::PlayBlack(bool playIn, Callback onFinish, bool extended) {
+    StopRoutine(kFullRoutine);
     BeginSequence();
     StopTweens();
     float duration = extended ? textLength * 2 : textLength;
@@ -115,6 +118,7 @@ void Transition::PlayBlack(bool playIn, Callback onFinish, bool extended) {
 }
 
 void Transition::PlaySquare(bool playIn, Callback onFinish) {
+    StopRoutine(kFullRoutine);
     SetActive(textCircleMask, false);
     SetActive(textBackground, false);
     SetActive(loadingText, false);
@@ -146,6 +150,89 @@ void Transition::PlaySquare(bool playIn, Callback onFinish) {
     spinRoutine = StartRoutine(SpinRoutine(playIn ? 1.0f : -1.0f));
 }
 
+void Transition::SetActionText(ActionText actionText) {
+    SetActive(loadingText, false);
+    SetActive(gameOver, false);
+    if (actionText == ActionText::GameOver) SetActive(gameOver, true);
+    else SetActive(loadingText, true);
+}
+
+void Transition::ShowCircleLayers() {
+    SetActive(squareMask, false);
+    SetActive(squareBlack, false);
+    SetActive(textCircleMask, true);
+    SetActive(textBackground, true);
+}
+
+void Transition::PlayText(bool playIn, Callback onFinish, const std::string& newText, ActionText actionText) {
+    StopRoutine(kFullRoutine);
+    BeginSequence();
+    ShowCircleLayers();
+    SetActionText(actionText);
+    auto finish = [this, onFinish] {
+        inTween = {};
+        outTween = {};
+        EndSequence(onFinish);
+    };
+    if (playIn && loadingText) loadingText->SetText(newText);
+    StopTweens();
+    engine::Transform* t = textCircleMask ? textCircleMask->transform() : nullptr;
+    engine::Vector3 start = t ? t->localScale : engine::Vector3{};
+    engine::Vector3 end = playIn ? textMinScale : textMaxScale;
+    engine::Ease ease = playIn ? engine::Ease::OutCirc : engine::Ease::InCirc;
+    engine::Tween tween = t ? ScaleTo(t, end, textLength) : engine::Tweens::Float(0, 1, textLength, [](float) {}).SetRealtime(true);
+    tween.SetEase(ease).SetLink(this).OnComplete(finish);
+    if (playIn) {
+        rewindIn = [t, start] { if (t) t->localScale = start; };
+        inTween = tween;
+    } else {
+        nearEndOut = [t, start, end, ease] {
+            if (t) t->localScale = start + (end - start) * engine::EvaluateEase(ease, kFinalFraction);
+        };
+        outTween = tween;
+    }
+}
+
+void Transition::PlayFull(Callback onHalf, Callback onFinish, const std::string& newText, float delay, ActionText actionText) {
+    StopRoutine(kFullRoutine);
+    StartRoutine(FullRoutine(std::move(onHalf), std::move(onFinish), newText, delay, actionText), kFullRoutine);
+}
+
+engine::Routine Transition::FullRoutine(Callback onHalf, Callback onFinish, std::string newText, float delay, ActionText actionText) {
+    ShowCircleLayers();
+    BeginSequence();
+    SetActionText(actionText);
+    if (loadingText) loadingText->SetText(newText);
+    StopTweens();
+    engine::Transform* t = textCircleMask ? textCircleMask->transform() : nullptr;
+    engine::Vector3 start = t ? t->localScale : engine::Vector3{};
+    rewindIn = [t, start] { if (t) t->localScale = start; };
+    inTween = (t ? ScaleTo(t, textMinScale, textLength) : engine::Tweens::Float(0, 1, textLength, [](float) {}).SetRealtime(true))
+                  .SetEase(engine::Ease::OutCirc)
+                  .SetLink(this)
+                  .OnComplete([onHalf] { if (onHalf) onHalf(); });
+    co_await engine::WaitRealtime{textLength};
+    rewindIn = [this] { SetBlack(0); };
+    SetBlack(0);
+    inTween = engine::Tweens::Float(0, 1, delay, [this](float a) { SetBlack(a); })
+                  .SetEase(engine::Ease::OutQuad)
+                  .SetRealtime(true)
+                  .SetLink(this);
+    co_await engine::WaitRealtime{delay};
+    inTween = {};
+    rewindIn = {};
+    SetScale(textCircleMask, textMaxScale);
+    nearEndOut = [this] { SetBlack(1 - engine::EvaluateEase(engine::Ease::InCirc, kFinalFraction)); };
+    outTween = engine::Tweens::Float(1, 0, textLength, [this](float a) { SetBlack(a); })
+                   .SetEase(engine::Ease::InCirc)
+                   .SetRealtime(true)
+                   .SetLink(this)
+                   .OnComplete([this, onFinish] {
+                       outTween = {};
+                       EndSequence(onFinish);
+                   });
+}
+
 engine::Routine Transition::SpinRoutine(float direction) {
     engine::Transform* t = squareMask ? squareMask->transform() : nullptr;
     if (!t) co_return;
@@ -161,10 +248,12 @@ engine::Routine Transition::SpinRoutine(float direction) {
 }
 
 void Transition::PlayGameOver() {
+    StopRoutine(kFullRoutine);
     StartRoutine(GameOverRoutine(false), "GameOver");
 }
 
 void Transition::PlayGameOverIce() {
+    StopRoutine(kFullRoutine);
     StartRoutine(GameOverRoutine(true), "GameOverIce");
 }
 

@@ -5,6 +5,7 @@
 // game is frozen. A sequence started while another runs stops the other's
 // tweens without their callbacks.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -65,6 +66,11 @@ public:
 
     void PlayBlack(bool playIn, Callback onFinish = {}, bool extended = false);
     void PlaySquare(bool playIn, Callback onFinish = {});
+    // The circle window closing (in) or opening (out) with a caption.
+    void PlayText(bool playIn, Callback onFinish = {}, const std::string& newText = {}, ActionText actionText = ActionText::None);
+    // Circle in, black in over `delay`, then black out, as one sequence.
+    void PlayFull(Callback onHalf, Callback onFinish, const std::string& newText, float delay,
+                  ActionText actionText = ActionText::None);
     void PlayGameOver();
     void PlayGameOverIce();
     void GameOverEnd();
@@ -84,6 +90,9 @@ private:
     void BeginSequence();
     void EndSequence(const Callback& onFinish);
     void SetBlack(float alpha);
+    void SetActionText(ActionText actionText);
+    void ShowCircleLayers();
+    engine::Routine FullRoutine(Callback onHalf, Callback onFinish, std::string newText, float delay, ActionText actionText);
     void SetPlayerMaterials(float fadeAmount, float alpha);
     void LayOutSurround(engine::GameObject* surround, const engine::GameObject* window);
     engine::Routine GameOverRoutine(bool ice);
