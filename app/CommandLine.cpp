@@ -27,6 +27,7 @@ std::string ApplyResolution(Options& o, const std::string& s) {
         return Got(what, s);
     o.width = static_cast<int>(w);
     o.height = static_cast<int>(h);
+    o.resolutionGiven = true;
     return {};
 }
 
@@ -46,9 +47,9 @@ const std::vector<CommandLine::Option>& CommandLine::Table() {
          }},
         {"--content", nullptr, "DIR", "load the game's content from DIR instead of the built-in content folder",
          [](Options& o, const std::string& v) { o.contentDir = v; return std::string(); }},
-        {"--fullscreen", nullptr, nullptr, "open the window full screen",
+        {"--fullscreen", nullptr, nullptr, "open the window full screen (for this session, over the saved settings)",
          [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
-        {"--resolution", nullptr, "WxH", "window size, or the frame size headless (default 1280x720)", ApplyResolution},
+        {"--resolution", nullptr, "WxH", "window size (for this session, over the saved settings), or the frame size headless (default 1280x720)", ApplyResolution},
         {"--screenshot", nullptr, "FILE", "write the last frame to FILE as PNG; its folder must exist",
          [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }},
         {"--script", nullptr, "FILE", "play the input script FILE (see the README for its line format)",

@@ -12,6 +12,7 @@ struct Options {
     std::string contentDir = QUELMIRE_CONTENT_DIR;
     bool fullscreen = false;
     int width = 1280, height = 720;
+    bool resolutionGiven = false;  // --resolution was on the command line
     std::string screenshot;  // PNG of the last frame
     std::string script;      // scripted input, for tests
     std::string scene;       // start here instead of the boot scene

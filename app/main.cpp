@@ -28,6 +28,7 @@
 #include "engine/input/InputFeed.h"
 #include "engine/input/InputWorldSystem.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderPipeline.h"
@@ -265,6 +266,8 @@ int main(int argc, char** argv) {
                               std::to_string(platform.FrameHeight()) + " (video driver " + platform.VideoDriver() +
                               ", renderer " + platform.RendererName() + ")");
             engine::Application::SetRefreshRate(platform.RefreshRate());
+            engine::Display::Install(&platform);
+            engine::Display::SetCommandLineChoice(opts.resolutionGiven || opts.fullscreen);
             engine::AudioEngine::UseSdlDevice();
         } else {
             engine::Log::Warning("No display available: " + why + "; running headless");
@@ -333,6 +336,7 @@ int main(int argc, char** argv) {
     KeepLoadedLibraries();
     engine::AudioEngine::CloseDevice();
     engine::Fonts::Shutdown();
+    engine::Display::Install(nullptr);
     platform.Close();
     SDL_Quit();
     return exitCode;

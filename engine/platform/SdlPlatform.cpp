@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -101,7 +102,10 @@ bool SdlPlatform::PumpEvents() {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
                                       (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                {
                     SetFullscreen(!fullscreen);
+                    Display::OnFullScreenToggled().Invoke(fullscreen);
+                }
                 break;
             default: break;
         }
@@ -148,10 +152,75 @@ void SdlPlatform::SetFullscreen(bool on) {
     fullscreen = on;
 }
 
-void SdlPlatform::SetResolution(int width, int height) {
-    if (!window || width <= 0 || height <= 0) return;
-    if (fullscreen) SetFullscreen(false);
-    SDL_SetWindowSize(window, width, height);
+namespace {
+// Window sizes offered besides the display's own modes, when they fit.
+constexpr int kStandardSizes[][2] = {{3840, 2160}, {2560, 1440}, {1920, 1080}, {1600, 900}, {1366, 768},
+                                     {1280, 720}, {1024, 576}, {960, 540}, {800, 450}, {640, 360}};
+}  // namespace
+
+std::vector<Resolution> SdlPlatform::Modes() const {
+    std::vector<Resolution> out;
+    if (!window) return out;
+    int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0) index = 0;
+    int count = SDL_GetNumDisplayModes(index);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(index, i, &m) == 0) out.push_back({m.w, m.h, m.refresh_rate});
+    }
+    if (!fullscreen) {
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(index, &desktop) == 0)
+            for (auto& size : kStandardSizes)
+                if (size[0] <= desktop.w && size[1] <= desktop.h) out.push_back({size[0], size[1], desktop.refresh_rate});
+    }
+    return out;
+}
+
+Resolution SdlPlatform::CurrentResolution() const {
+    Resolution r;
+    if (!window) return r;
+    SDL_GetWindowSize(window, &r.width, &r.height);
+    r.refreshRate = static_cast<int>(RefreshRate());
+    return r;
+}
+
+bool SdlPlatform::SetResolution(int width, int height, bool fullScreen) {
+    if (!window || width <= 0 || height <= 0) return false;
+    std::vector<Resolution> modes = Modes();
+    bool listed = false;
+    for (auto& m : modes) listed = listed || (m.width == width && m.height == height);
+    if (!listed) return false;
+    Resolution before = CurrentResolution();
+    bool wasFull = fullscreen;
+    auto restore = [&] {
+        SDL_SetWindowFullscreen(window, wasFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        fullscreen = wasFull;
+        if (!wasFull) SDL_SetWindowSize(window, before.width, before.height);
+    };
+    if (fullScreen) {
+        SDL_DisplayMode mode{};
+        mode.w = width;
+        mode.h = height;
+        SDL_DisplayMode closest{};
+        int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+        if (!SDL_GetClosestDisplayMode(index, &mode, &closest) || SDL_SetWindowDisplayMode(window, &closest) != 0 ||
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            restore();
+            return false;
+        }
+        fullscreen = true;
+    } else {
+        if (fullscreen && SDL_SetWindowFullscreen(window, 0) != 0) return false;
+        fullscreen = false;
+        SDL_SetWindowSize(window, width, height);
+    }
+    Resolution after = CurrentResolution();
+    if (after.width != width || after.height != height) {
+        restore();
+        return false;
+    }
+    return true;
 }
 
 void SdlPlatform::SetVSync(bool on) {

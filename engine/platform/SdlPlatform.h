@@ -8,7 +8,9 @@
 // and pause true, focus gained the reverse; closing the window (or any quit
 // request) ends the pump. F11 and Alt+Enter toggle full screen.
 #include <string>
+#include <vector>
 
+#include "engine/platform/Display.h"
 #include "engine/render/Surface.h"
 
 struct SDL_Window;
@@ -25,10 +27,10 @@ struct WindowOptions {
     bool resizable = true;
 };
 
-class SdlPlatform {
+class SdlPlatform : public Display {
 public:
     SdlPlatform() = default;
-    ~SdlPlatform();
+    ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -56,7 +58,15 @@ public:
 
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return fullscreen; }
-    void SetResolution(int width, int height);
+
+    // The display service: the window's display modes (windowed, also the
+    // standard sizes that fit the desktop), its size, and switching. A size
+    // the display does not list, or that reads back different, is refused
+    // and the window goes back to what it was.
+    std::vector<Resolution> Modes() const override;
+    Resolution CurrentResolution() const override;
+    bool IsFullScreen() const override { return fullscreen; }
+    bool SetResolution(int width, int height, bool fullScreen) override;
     void SetVSync(bool on);
     // Hertz of the window's display (60 when unknown).
     double RefreshRate() const;

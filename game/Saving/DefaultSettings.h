@@ -10,11 +10,7 @@ struct DefaultSettings {
     GameSettings* mobile = nullptr;
     GameSettings* desktop = nullptr;
 
-    // The screen's current resolution; the platform layer keeps it up to date.
-    static inline int screenWidth = 1920;
-    static inline int screenHeight = 1080;
-
-    // Writes the current resolution into the mobile asset and gives that asset
+    // Writes the display's current resolution into the mobile asset and gives that asset
     // itself (none when it is not configured).
     GameSettings* GetDefaultSettings() const;
 

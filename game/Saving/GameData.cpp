@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/platform/Display.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
@@ -45,8 +46,9 @@ std::string& GameData::ApplicationVersion() {
 
 GameSettings* DefaultSettings::GetDefaultSettings() const {
     if (!mobile) return nullptr;
-    mobile->resolutionHeight = screenHeight;
-    mobile->resolutionWidth = screenWidth;
+    engine::Resolution shown = engine::Display::Current().CurrentResolution();
+    mobile->resolutionHeight = shown.height;
+    mobile->resolutionWidth = shown.width;
     return mobile;
 }
 
