@@ -13,6 +13,7 @@
 #include "game/Saving/GameData.h"
 #include "game/Templates/CampPanelTemplates.h"
 #include "game/Templates/PersistentManagersTemplate.h"
+#include "game/Templates/SettingsScreenTemplate.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/SelectOnStart.h"
 #include "game/UI/UIFactory.h"
@@ -32,6 +33,7 @@ void CampScene::Build() {
     engine::Handle<CaveSelection> s(selection);
     ButtonResponse::On(enter, [s] { if (s) s->PlayCave(); });
     canvas->gameObject()->AddComponent<SelectOnStart>()->target = enter->gameObject();
+    SettingsScreenTemplate::AddToScene(UIFactory::Button("Settings", canvas->transform(), {760, 440}, "Settings", {320, 90}));
 
     // Temporary: a row of buttons opens each station until the camp's signs
     // lead to them.

@@ -34,6 +34,7 @@
 #include "game/Loot/Inventory.h"
 #include "game/Templates/PersistentManagersTemplate.h"
 #include "game/Templates/PickupPopupTemplates.h"
+#include "game/Templates/SettingsScreenTemplate.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/Popup.h"
 #include "game/UI/ReturnToCampCaller.h"
@@ -195,12 +196,13 @@ void CaveScene::Build() {
     pause->disableInputsWhenOpen = true;
     pause->toggleCursor = true;
     pause->closeOnRetoggle = true;
-    auto* panel = UIFactory::Image("Panel", pauseCanvas->transform(), {0, 0}, {800, 560}, {1, 1, 1, 1}, "Panel");
+    auto* panel = UIFactory::Image("Panel", pauseCanvas->transform(), {0, 0}, {800, 700}, {1, 1, 1, 1}, "Panel");
     pause->panelTransform = panel->transform();
     UIFactory::Label("Paused", panel->transform(), {0, 180}, {700, 120}, "Paused", 72);
     engine::Button* resume = UIFactory::Button("Return", panel->transform(), {0, 20}, "Return");
     engine::Button* leave = UIFactory::Button("Quit", panel->transform(), {0, -140}, "Back to camp");
     pause->firstSelected = resume->gameObject();
+    SettingsScreenTemplate::AddToScene(UIFactory::Button("Settings", panel->transform(), {0, -280}, "Settings"));
     engine::Handle<Popup> p(pause);
     ButtonResponse::On(resume, [p] { if (p) p->Hide(); });
     auto* returner = leave->gameObject()->AddComponent<ReturnToCampCaller>();

@@ -10,6 +10,7 @@
 #include "game/Audio/AudioEventSO.h"
 #include "game/Managers/GameManager.h"
 #include "game/Saving/GameData.h"
+#include "game/Templates/SettingsScreenTemplate.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/SelectOnStart.h"
 #include "game/UI/MainMenu.h"
@@ -90,6 +91,12 @@ void TitleScene::Build() {
         if (c) c->Hide();
         starter->Trigger();
     });
+
+    // Settings, beside Quit.
+    engine::Button* settings = UIFactory::Button("Settings", menuRoot->transform(), {560, -300}, "Settings", {400, 96});
+    quit->navigation.selectOnRight = settings;
+    settings->navigation = engine::Navigation::Explicit(newGame, nullptr, quit, nullptr);
+    SettingsScreenTemplate::AddToScene(settings);
 
     // Play is selected first, so a key or button press works at once.
     canvas->gameObject()->AddComponent<SelectOnStart>()->target = play->gameObject();

@@ -1,7 +1,10 @@
 #include "game/Settings/SettingsManager.h"
 #include "engine/scene/PersistentSingleton.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/platform/Display.h"
+#include "engine/text/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/scene/GameObject.h"
@@ -25,6 +28,7 @@ QUELMIRE_STATIC_RESET(SettingsManager) {
 void SettingsManager::ResetStatics() {
     instance.Reset();
     OnSettingsChanged.Clear();
+    OnResolutionRefused.Clear();
 }
 
 void SettingsManager::Awake() {
@@ -33,6 +37,10 @@ void SettingsManager::Awake() {
 
 void SettingsManager::OnEnable() {
     enabledSubscriptions += engine::World::Get().sceneLoaded.Subscribe([this](engine::Scene, engine::LoadSceneMode) { ApplySettingsToScene(); });
+    // The window's own full-screen key is a choice of the player's too.
+    enabledSubscriptions += engine::Display::OnFullScreenToggled().Subscribe([this](bool on) {
+        if (playerSettings) playerSettings->fullScreen = on;
+    });
 }
 
 void SettingsManager::Start() {
@@ -64,10 +72,11 @@ void SettingsManager::ApplySettingsToScene() {
     render.renderScale = s.performanceMode ? GameSettings::performanceRenderScale : GameSettings::regularRenderScale;
     engine::RenderPipeline::renderScale = render.renderScale;
     if (InputManager* input = InputManager::Instance()) input->SetDeadzone(s.deadzone);
-    // The saved resolution is not applied: the screen keeps its own.
-    render.screenWidth = DefaultSettings::screenWidth;
-    render.screenHeight = DefaultSettings::screenHeight;
-    render.fullScreen = true;
+    ApplyScreenMode(s);
+    engine::Resolution shown = engine::Display::Current().CurrentResolution();
+    render.screenWidth = shown.width;
+    render.screenHeight = shown.height;
+    render.fullScreen = engine::Display::Current().IsFullScreen();
     render.defaultStyleSheet = s.simpleFont ? accessibleStyleSheet : normalStyleSheet;
     if (s.simpleFont != lastFontValue) {
         for (engine::Text* t : engine::World::Get().FindObjectsOfType<engine::Text>(true)) t->styleSheet = render.defaultStyleSheet;
@@ -76,6 +85,36 @@ void SettingsManager::ApplySettingsToScene() {
     }
     StopRoutine("AppleSceneSettingsDelay");
     StartRoutine(AppleSceneSettingsDelay(), "AppleSceneSettingsDelay");
+}
+
+void SettingsManager::ApplyScreenMode(const GameSettingsValues& s) {
+    // --resolution and --fullscreen win for their session.
+    if (engine::Display::CommandLineChoice()) {
+        resolutionMessage.clear();
+        return;
+    }
+    engine::Display& display = engine::Display::Current();
+    engine::Resolution current = display.CurrentResolution();
+    // Width 0: no size chosen yet, the window keeps its own.
+    ScreenRequest wanted{s.resolutionWidth != 0 ? s.resolutionWidth : current.width,
+                         s.resolutionWidth != 0 ? s.resolutionHeight : current.height, s.fullScreen};
+    if (wanted.width == current.width && wanted.height == current.height && wanted.fullScreen == display.IsFullScreen()) {
+        resolutionMessage.clear();
+        return;
+    }
+    if (refusedRequest && *refusedRequest == wanted) return;
+    if (display.SetResolution(wanted.width, wanted.height, wanted.fullScreen)) {
+        refusedRequest.reset();
+        resolutionMessage.clear();
+        return;
+    }
+    refusedRequest = wanted;
+    std::string asked = std::to_string(wanted.width) + "x" + std::to_string(wanted.height);
+    engine::Log::Warning("The display refused " + asked + (wanted.fullScreen ? " full screen" : " windowed") +
+                         "; keeping " + current.ToString());
+    resolutionMessage =
+        engine::Localization::Get().GetString("interface", "display-refused", {asked, current.ToString()});
+    OnResolutionRefused.Invoke(resolutionMessage);
 }
 
 engine::Routine SettingsManager::AppleSceneSettingsDelay() {

@@ -2,6 +2,9 @@
 // Applies the player settings to every scene that loads and after every
 // change: post-processing, upscaler, ambient occlusion, render scale, stick
 // dead zone, screen mode, text style and the follow camera's damping.
+#include <optional>
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -15,6 +18,9 @@ class SettingsManager : public engine::Behaviour {
 public:
     static SettingsManager* Instance() { return instance.Get(); }
     static inline engine::Event<> OnSettingsChanged;
+    // Raised after an application whose screen mode the display refused,
+    // with the text for the player.
+    static inline engine::Event<const std::string&> OnResolutionRefused;
 
     // Configured.
     GameSettings* playerSettings = nullptr;
@@ -30,13 +36,26 @@ public:
     GameSettings* GetDefaultSettings() const { return defaultSettings.GetDefaultSettings(); }
     void ApplySettingsToScene();
     static int ConvertUpscaleQuality(UpscalingSettings quality);
+    // The refusal text of this session's last refused screen mode; empty
+    // while the display shows what the settings ask for.
+    const std::string& ResolutionMessage() const { return resolutionMessage; }
 
     static void ResetStatics();
 
 private:
     engine::Routine AppleSceneSettingsDelay();
+    void ApplyScreenMode(const GameSettingsValues& s);
     static inline engine::Handle<SettingsManager> instance;
     bool lastFontValue = false;
+    // A refused request is not asked again this session; the saved choice
+    // stays, so another device's choice survives a cloud copy.
+    struct ScreenRequest {
+        int width = 0, height = 0;
+        bool fullScreen = false;
+        bool operator==(const ScreenRequest&) const = default;
+    };
+    std::optional<ScreenRequest> refusedRequest;
+    std::string resolutionMessage;
 };
 
 }  // namespace game
