@@ -609,8 +609,12 @@ TileScriptableObject* FloorBuilder::ChooseTile(const RoomGenerator& generator, c
 
 void FloorBuilder::SpawnSpecial(RoomGenerator& generator, Vector2Int origin, const engine::Template& roomPrefab) {
     current = &generator;
-    const Vector3 at = LevelManager::GetWorldPosition(origin.x, origin.y) + Vector3{0, 0, -0.5f};
-    engine::GameObject* go = engine::World::Get().Instantiate(roomPrefab, at, Quaternion{}, Parent(environmentMap));
+    // The block's centre, half a cell before the origin cell on both axes,
+    // turned to the floor's up direction before the room's lights spread.
+    const Vector3 at = LevelManager::GetWorldPosition(origin.x, origin.y) + Vector3{-0.5f, 0, -0.5f};
+    const Vector3 up = LevelManager::UpDirectionVector3();
+    const Quaternion turn = up.sqrMagnitude() > 0 ? Quaternion::LookRotation(up) : Quaternion{};
+    engine::GameObject* go = engine::World::Get().Instantiate(roomPrefab, at, turn, Parent(environmentMap));
     if (!go) return;
     specialRoomObject = go;
     auto* room = go->GetComponent<SpecialRoomPrefab>();

@@ -1,6 +1,7 @@
 #pragma once
 // The behaviour at the root of every special-room template: its lights and
-// its set-up. The special rooms extend it.
+// its two hooks. Init runs during generation, before the cells are built;
+// Setup when the floor has been built.
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
@@ -13,10 +14,9 @@ class SpecialRoomPrefab : public engine::Behaviour {
 public:
     std::vector<engine::Handle<LightSource>> lightSources;
 
-    // Building placed the room on the floor.
     virtual void Init() {}
-    // The floor is about to start.
-    virtual void Setup() {}
+    // Turns the room's forward axis along the floor's up direction.
+    virtual void Setup();
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@ void TileInteractable::OnStopHover() {
 
 void TileInteractable::OnInteract(Cell*, PlayerInteract*) {
     if (onInteraction) onInteraction->Raise();
+    if (onInteract) onInteract();
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@ public:
     std::function<void(bool, engine::Color)> outline;
     ItemScriptableObject::ItemRarities tileRarity = ItemScriptableObject::ItemRarities::Junk;
     GameEvent* onInteraction = nullptr;
+    // The template's own response to a use (buttons), after the channel.
+    std::function<void()> onInteract;
     bool disableOutline = false;
     // False: the player cannot target the tile.
     bool Interactable = true;
