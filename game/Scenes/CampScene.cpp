@@ -1,23 +1,17 @@
 #include "game/Scenes/CampScene.h"
 
-#include "engine/assets/AssetRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "game/Camp/Blacksmith/UnlockPanel.h"
 #include "game/Camp/CaveSelection.h"
-#include "game/Events/UpgradeAnimationGameEvent.h"
-#include "game/Loot/Inventory.h"
-#include "game/Saving/GameData.h"
-#include "game/Templates/CampPanelTemplates.h"
+#include "game/Scenes/CampEconomy.h"
 #include "game/Templates/PersistentManagersTemplate.h"
 #include "game/Templates/SettingsScreenTemplate.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/SelectOnStart.h"
 #include "game/UI/UIFactory.h"
-#include "game/Unlockables/UnlockableSO.h"
 
 namespace game {
 
@@ -35,21 +29,7 @@ void CampScene::Build() {
     canvas->gameObject()->AddComponent<SelectOnStart>()->target = enter->gameObject();
     SettingsScreenTemplate::AddToScene(UIFactory::Button("Settings", canvas->transform(), {760, 440}, "Settings", {320, 90}));
 
-    // Temporary: a row of buttons opens each station until the camp's signs
-    // lead to them.
-    auto& reg = engine::AssetRegistry::Get();
-    auto* reveal = reg.Find<UpgradeAnimationGameEvent>("TriggerUpgradeAnimation");
-    engine::Canvas* panels = UIFactory::ScreenCanvas("CampPanels", 20);
-    UnlockPanel* blacksmith = CampPanelTemplates::BuildUnlockPanel(
-        panels->transform(), reg.Find<Inventory>("PlayerInventory"), reg.Find<GameData>("GameData"), reveal);
-    CampPanelTemplates::BuildUpgradeAnimation(panels->transform(), reveal);
-    engine::Button* forge = UIFactory::Button("Station_Blacksmith", canvas->transform(), {0, -340}, "Blacksmith",
-                                              {480, 96});
-    engine::Handle<UnlockPanel> b(blacksmith);
-    UnlockableSO* pickaxe = reg.Find<UnlockableSO>("Unlock PickaxeDamage");
-    ButtonResponse::On(forge, [b, pickaxe] {
-        if (b && pickaxe) b->ShowUnlock(pickaxe, true);
-    });
+    CampEconomy::Build(canvas->transform());
 }
 
 }  // namespace game

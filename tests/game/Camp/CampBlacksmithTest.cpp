@@ -4,10 +4,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "game/Camp/Blacksmith/UnlockPanel.h"
+#include "game/Camp/Blacksmith/BlacksmithSmelting.h"
 #include "game/Loot/Coin.h"
 #include "game/Loot/Inventory.h"
 #include "game/Loot/ItemScriptableObject.h"
+#include "game/Saving/GameData.h"
 #include "game/Scenes/GameScenes.h"
+#include "game/UI/ItemUIFrame.h"
+#include "game/Variables/IntVariable.h"
 #include "game/UI/UpgradeAnimation.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Unlockables/UnlockableSO.h"
@@ -58,6 +62,37 @@ TEST_F(CampBlacksmithTest, BuysThePickaxesFirstLevelThroughTheReveal) {
     EXPECT_EQ(unlock->statReward->StatIndex(), level + 1);
     EXPECT_EQ(unlock->coinObject->CoinCount(), coins - coinCost);
     EXPECT_EQ(unlock->playerInventory->CountOf(ore->itemId), 8 - oreCost);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), 0u) << log().Dump();
+}
+
+// The camp's Forge button opens the forge; copper ore and coal make
+// copper ingots, one for every 3 ore and a coal.
+TEST_F(CampBlacksmithTest, TheForgeSmeltsCopperOnTheShippedContent) {
+    auto& reg = engine::AssetRegistry::Get();
+    auto* data = reg.Find<game::GameData>("GameData");
+    auto* ore = reg.Find<game::ItemScriptableObject>("Item CopperOre");
+    ASSERT_TRUE(data && ore && ore->smeltingResult);
+    world().LoadSceneNow(game::CampSceneName);
+    Step(2);
+    data->playerInventory->AddToDictionary(ore->itemId, 7);
+    data->playerInventory->AddToDictionary("coal", 5);
+    ButtonNamed("Station_Forge")->Press();
+    StepSeconds(0.6f);
+    auto forges = world().FindObjectsOfType<game::BlacksmithSmelting>(true);
+    ASSERT_EQ(forges.size(), 1u);
+    game::BlacksmithSmelting* forge = forges[0];
+    ASSERT_EQ(forge->smeltingItems.size(), 5u);  // one slot per ore
+    forge->smeltingItems[0]->OnClicked();
+    EXPECT_EQ(forge->inputItem->item, ore);
+    ASSERT_TRUE(forge->startButton->interactable);
+    forge->startButton->Press();
+    StepSeconds(static_cast<float>(ore->smeltingLength) * 2 + 0.5f);
+    EXPECT_EQ(data->smeltingOutputCount->Value(), 2);
+    EXPECT_FALSE(forge->Smelting());  // 1 ore left, 3 wanted
+    forge->collectButton->Press();
+    EXPECT_EQ(data->playerInventory->CountOf(ore->smeltingResult->itemId), 2);
+    EXPECT_EQ(data->playerInventory->CountOf(ore->itemId), 1);
+    EXPECT_EQ(data->playerInventory->CountOf("coal"), 3);
     EXPECT_EQ(log().Count(engine::LogLevel::Error), 0u) << log().Dump();
 }
 
