@@ -23,10 +23,11 @@ Camera* Camera::main() {
 
 void Camera::OnEnable() {
     RenderSystem::Get().Add(this);
-    // World-space canvases follow the main camera.
+    // World-space canvases follow their own camera, else the main camera.
     // Canvas pixels are the screen's; the camera's output may be another size.
-    Canvas::worldToScreen = [](Vector3 world) {
-        Camera* c = Camera::main();
+    Canvas::worldToScreen = [](const Behaviour* through, Vector3 world) {
+        const Camera* c = dynamic_cast<const Camera*>(through);
+        if (!c || !c->isActiveAndEnabled()) c = Camera::main();
         if (!c) return Vector3{world.x, world.z, 0};
         Vector3 p = c->WorldToScreenPoint(world);
         const float sx = c->pixelWidth > 0 ? static_cast<float>(Screen::width) / static_cast<float>(c->pixelWidth) : 1;

@@ -52,9 +52,9 @@ Canvas* Canvas::rootCanvas() {
     return c;
 }
 
-Vector2 Canvas::WorldToScreen(Vector3 world) {
+Vector2 Canvas::WorldToScreen(Vector3 world, const Behaviour* camera) {
     if (worldToScreen) {
-        Vector3 p = worldToScreen(world);
+        Vector3 p = worldToScreen(camera, world);
         return {p.x, p.y};
     }
     return {world.x, world.z};

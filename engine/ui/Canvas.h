@@ -52,11 +52,14 @@ public:
     // scene search every frame).
     static const std::vector<Canvas*>& EnabledCanvases();
     bool IsWorldSpaceRoot() const { return renderMode == RenderMode::WorldSpace && isRootCanvas(); }
-    // Screen pixels (y up) of a world point, for world-space canvases. The
-    // render module installs it with its cameras; unset, the world's x and z
-    // are taken as pixels.
-    static inline std::function<Vector3(Vector3)> worldToScreen;
-    static Vector2 WorldToScreen(Vector3 world);
+    // The camera a world-space canvas is seen through; unset (or gone): the
+    // main camera.
+    Handle<Behaviour> worldCamera;
+    // Screen pixels (y up) of a world point seen through `camera` (none: the
+    // main camera), for world-space canvases. The render module installs it
+    // with its cameras; unset, the world's x and z are taken as pixels.
+    static inline std::function<Vector3(const Behaviour* camera, Vector3 world)> worldToScreen;
+    static Vector2 WorldToScreen(Vector3 world, const Behaviour* camera = nullptr);
 };
 
 class CanvasScaler : public Behaviour {

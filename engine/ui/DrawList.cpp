@@ -23,7 +23,7 @@ void Walk(Transform* t, std::vector<UIDrawItem>& out) {
         item.graphic = g;
         item.screenRect = rt->ScreenRect();
         item.color = g->EffectiveColor();
-        item.material = g->material;
+        item.material = g->material.get();
         item.clipped = g->maskable && g->ClipRect(item.clipRect);
         item.scale = rt->ScreenScale().y;
         if (auto* img = dynamic_cast<Image*>(g)) {

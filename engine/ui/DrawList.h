@@ -10,6 +10,7 @@
 namespace engine {
 
 class Graphic;
+class Material;
 
 struct UIDrawItem {
     enum class Kind { Image, Text } kind = Kind::Image;
@@ -23,7 +24,7 @@ struct UIDrawItem {
     int imageType = 0;     // Image::Type
     int fillMethod = 0;    // Image::FillMethod
     float fillAmount = 1;
-    std::string material;
+    const Material* material = nullptr;
     // Texts
     std::vector<RichRun> runs;
     float fontSize = 0;

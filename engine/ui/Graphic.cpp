@@ -14,8 +14,32 @@ RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject
 
 Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 
+Material& Graphic::ownMaterial() {
+    if (!ownsMaterial || !material) {
+        material = material ? material->Clone() : Material::Create("UI");
+        ownsMaterial = true;
+    }
+    return *material;
+}
+
+float Graphic::DissolveAlpha(float fadeAmount) {
+    if (!(fadeAmount > -0.1f)) return 1.0f;  // also NaN
+    return std::clamp((1.0f - fadeAmount) / 1.1f, 0.0f, 1.0f);
+}
+
+float Graphic::MaterialAlpha() const {
+    if (!material) return 1.0f;
+    float a = 1.0f;
+    if (material->HasFloat("_Alpha")) {
+        float v = material->GetFloat("_Alpha");
+        a *= v > 0 ? std::min(v, 1.0f) : 0.0f;
+    }
+    if (material->HasFloat("_FadeAmount")) a *= DissolveAlpha(material->GetFloat("_FadeAmount"));
+    return a;
+}
+
 Color Graphic::EffectiveColor() const {
-    float a = CanvasGroup::EffectiveAlpha(gameObject());
+    float a = CanvasGroup::EffectiveAlpha(gameObject()) * MaterialAlpha();
     return {color.r * tintColor.r, color.g * tintColor.g, color.b * tintColor.b, color.a * tintColor.a * a};
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Drawn widgets: images and texts, and masks that clip their subtree. State
 // is plain data for the renderer and for tests.
+#include <memory>
 #include <string>
 
 #include "engine/core/Vector.h"
+#include "engine/material/Material.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/text/RichText.h"
 #include "engine/text/Typewriter.h"
@@ -20,8 +22,17 @@ public:
     Color tintColor = Color::white();
     bool raycastTarget = true;
     bool maskable = true;
-    // A named material of the render module ("" = the default UI material).
-    std::string material;
+    // Shared with other graphics unless ownMaterial() made this one a copy.
+    // Drawn values: "_Alpha" multiplies the alpha and "_FadeAmount" dissolves
+    // the graphic (whole at -0.1, gone at 1).
+    std::shared_ptr<Material> material;
+    // This graphic's own material: on first use a copy of the shared one (or
+    // a fresh "UI" material) that replaces it for this graphic only.
+    Material& ownMaterial();
+    bool OwnsMaterial() const { return ownsMaterial; }
+    // The alpha factor the material's values give (1 without a material).
+    float MaterialAlpha() const;
+    static float DissolveAlpha(float fadeAmount);
 
     void Awake() override;
     RectTransform* rectTransform() const;
@@ -36,6 +47,9 @@ public:
     bool ClipRect(Rect& out) const;
     // Under an enabled canvas, every canvas on the way enabled.
     bool CanvasEnabled() const;
+
+private:
+    bool ownsMaterial = false;
 };
 
 class Image : public Graphic {

@@ -144,7 +144,7 @@ Vector2 RectTransform::LocalToScreen(Vector2 local) const {
     if (Canvas* own = !p && gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
         own && own->renderMode == Canvas::RenderMode::WorldSpace) {
         // World-space canvas: its pivot sits on its world position's screen point.
-        Vector2 at = Canvas::WorldToScreen(transform()->position());
+        Vector2 at = Canvas::WorldToScreen(transform()->position(), own->worldCamera.Get());
         float f = own->ScaleFactor();
         return {at.x + local.x * s.x * f, at.y + local.y * s.y * f};
     }

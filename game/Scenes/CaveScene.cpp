@@ -32,6 +32,7 @@
 #include "game/Skills/SkillSO.h"
 #include "game/Unlockables/PotionSO.h"
 #include "game/Loot/Inventory.h"
+#include "game/Templates/HudTemplate.h"
 #include "game/Templates/PersistentManagersTemplate.h"
 #include "game/Templates/PickupPopupTemplates.h"
 #include "game/Templates/SettingsScreenTemplate.h"
@@ -66,29 +67,8 @@ void CaveScene::Build() {
     GameData* gameData = Asset<GameData>("GameData");
     FloorLoopSettings* loop = Asset<FloorLoopSettings>("FloorLoop");
 
-    // The countdown.
-    engine::Canvas* hud = UIFactory::ScreenCanvas("HUD", 50);
-    auto* timerRoot = UIFactory::Element("Timer", hud->transform(), {0, 470}, {400, 110});
-    auto* timer = timerRoot->AddComponent<Timer>();
-    timer->timerCanvas = UIFactory::Group(timerRoot);
-    timer->timerText = UIFactory::Label("Time", timerRoot->transform(), {0, 0}, {400, 110}, "", 72);
-    timer->hasPlayerTakenDamage = Asset<BoolVariable>("HasPlayerTakenDamage");
-    timer->deathCount = Asset<IntVariable>("TotalDeathCount");
-    timer->tickingSound = Asset<AudioEventSO>("TimerTicking");
-    timer->timePotion = Asset<PotionSO>("TimePotion");
-    if (loop) {
-        timer->maxTime = loop->maxTime;
-        timer->newFloorTime = loop->newFloorTime;
-        timer->lowTimeThreshold = loop->lowTimeThreshold;
-        timer->extendedPeriod = loop->extendedPeriod;
-        timer->extendedMultiplier = loop->extendedMultiplier;
-    }
-    timer->textColors = {{1, 0, 0, 1}, {1, 1, 1, 1}};
-    timer->tacticalSweepSkill = Asset<SkillSO>("Skill tacticalSweep");
-    timer->timePotion = Asset<PotionSO>("TimePotion");
-
-    // Pickup rows at the screen's right edge.
-    PickupPopupTemplates::AddList(*hud->gameObject(), Asset<Inventory>("PlayerInventory"));
+    // The run's HUD with its listeners; the floor loop holds its countdown.
+    Timer* timer = HudTemplate::AddToCaveScene().timer;
 
     // The run and floor loop.
     auto* levelGo = engine::GameObject::Create("LevelManager");
@@ -133,7 +113,6 @@ void CaveScene::Build() {
 
     // Who answers the floor's channels.
     engine::Handle<LevelManager> lm(level);
-    engine::Handle<Timer> tm(timer);
     engine::Transform* wiring = engine::GameObject::Create("Wiring")->transform();
     engine::Handle<FloorBuilder> fb(builder);
     engine::Handle<RoomGenerator> rg(generator);
@@ -169,11 +148,9 @@ void CaveScene::Build() {
                             data.cell ? data.cell->AsVector2() : LevelManager::GetGridPosition(data.tile->transform()->position()));
     };
     tiles->SetActive(true);
-    Listen(wiring, "OnLevelStart", [tm] { if (tm) tm->StartLevel(); });
     // The player: placed at the entrance when each floor starts.
     engine::Handle<Player> player(AddPlayerToScene());
     Listen(wiring, "OnLevelStart", [player] { if (player) player->StartLevel(); });
-    Listen(wiring, "OnLevelEnd", [tm] { if (tm) tm->CompleteLevel(); });
     Listen(wiring, "OnExitFound", [lm] { if (lm) lm->FoundExit(); });
     // The lever opens the exit.
     Listen(wiring, "OnLeverFound", [lm, fb] {

@@ -24,7 +24,9 @@
 #include "game/Player/PlayerCamera.h"
 #include "game/Player/PlayerHealth.h"
 #include "game/Player/PlayerTestFloor.h"
+#include "game/Templates/HudTemplate.h"
 #include "game/Templates/PlayerTemplate.h"
+#include "game/UI/Timer.h"
 
 namespace game {
 
@@ -90,6 +92,9 @@ void BuildPlayerTestFloorScene() {
                                 A<TileScriptableObject>("Tile TestTarget"));
 
     Player* player = AddPlayerToScene();
+    // The HUD without its countdown: hearts, coins and the ability keys.
+    HudTemplate::Hud hud = HudTemplate::AddToCaveScene();
+    hud.timer->disable = true;
     Listen("PlayerGameEnd", [] {
         engine::Log::Info("The player is out of hearts");
         GameManager::Ingame = false;

@@ -1,7 +1,5 @@
 #include "game/Templates/PlayerTemplate.h"
 
-#include <tuple>
-
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
@@ -227,22 +225,7 @@ void PlayerTemplate::BuildPlayer(GameObject& root) {
     beamLook->sharedMaterial->SetMainColor({1, 0.8f, 0.3f, 0.8f});
     abilities->blast3BeamOrigin = beam;
 
-    // Until the HUD's ability buttons exist, the keys use each ability
-    // behind its own cooldown.
-    for (auto [input, cooldown, ability] : {std::tuple{"DashInput", "DashCooldown", abilities->dashAbility},
-                                            std::tuple{"EnergiseInput", "EnergiseCooldown", abilities->energiseAbility},
-                                            std::tuple{"BlastInput", "BlastCooldown", abilities->blastAbility}}) {
-        auto* button = Button(root, input, cooldown, ability ? ability->CurrentCooldown() : 1);
-        BoolVariable* disabled = abilities->disableButtons;
-        AbilitySO* used = ability;
-        button->CanUseInputFunction = [disabled] { return !disabled || !disabled->value; };
-        abilities->abilityInputs.push_back(button->OnInput([button, used] {
-            if (!used) return false;
-            button->SetCooldown(used->CurrentCooldown());
-            used->UseAbility();
-            return true;
-        }));
-    }
+    // The ability keys belong to the HUD's ability buttons (HudTemplate).
 
     // The hub last: it finds its siblings at creation.
     auto* player = root.AddComponent<Player>();

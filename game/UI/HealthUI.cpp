@@ -17,7 +17,8 @@ void HealthUI::Bind() {
             healthImage = img;
             break;
         }
-    imageMaterial = material ? material->Clone() : engine::Material::Create("Sprite", "Heart");
+    imageMaterial = material ? material->Clone() : engine::Material::Create("UI", "Heart");
+    if (healthImage) healthImage->material = imageMaterial;
     layoutElement = GetComponent<engine::LayoutElement>();
 }
 
@@ -26,16 +27,9 @@ void HealthUI::SetActive(bool value) {
     if (HealthType == HealthTypes::Normal && layoutElement) layoutElement->ignoreLayout = !value;
 }
 
-void HealthUI::ApplyFade() {
-    if (!healthImage || !imageMaterial) return;
-    float fade = imageMaterial->GetFloat("_FadeAmount");
-    healthImage->color.a = std::clamp((1.0f - fade) / 1.1f, 0.0f, 1.0f);
-}
-
 void HealthUI::SetFade(float fade, float shadow) {
     imageMaterial->SetFloat("_FadeAmount", fade);
     imageMaterial->SetFloat("_ShadowAlpha", shadow);
-    ApplyFade();
 }
 
 void HealthUI::Init(HealthTypes type) {
@@ -55,9 +49,8 @@ void HealthUI::SetDamage(float percentage, bool noFade) {
         if (isActive && !noFade) {
             SetFade(-0.1f, imageMaterial->GetFloat("_ShadowAlpha"));
             std::weak_ptr<engine::Material> m = imageMaterial;
-            fadeTween = engine::Tweens::Float(-0.1f, 1.0f, fadeTime, [this, m](float v) {
+            fadeTween = engine::Tweens::Float(-0.1f, 1.0f, fadeTime, [m](float v) {
                             if (auto mat = m.lock()) mat->SetFloat("_FadeAmount", v);
-                            ApplyFade();
                         }).SetLink(this);
             shadowTween = engine::Tweens::MaterialFloat(imageMaterial, "_ShadowAlpha", 0.0f, fadeTime).SetLink(this);
         } else if (isActive) {

@@ -51,9 +51,8 @@ private:
     engine::Tween shakeTween;
 
     void Bind();
-    void SetFade(float fade, float shadow);
     // "_FadeAmount" draws as a dissolve: shown at -0.1, gone at 1.
-    void ApplyFade();
+    void SetFade(float fade, float shadow);
 };
 
 }  // namespace game

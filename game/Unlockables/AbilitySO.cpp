@@ -46,13 +46,14 @@ void AbilitySO::NextPhase() {
     if (phaseStat) phaseStat->SetStatIndex(phaseStat->StatIndex() + 1);
 }
 
-void AbilitySO::UseAbility() {
+bool AbilitySO::UseAbility() {
     if (!phaseStat || CurrentPhase() >= static_cast<float>(phaseStat->StatValueCount())) {
         engine::Log::Error("This ability level is higher than max");
-        return;
+        return false;
     }
     if (onAbilityUsed) onAbilityUsed->Raise();
     OnUseAbilityStatic.Invoke(this);
+    return true;
 }
 
 void AbilitySO::Describe(engine::FieldVisitor& v) {

@@ -50,7 +50,8 @@ public:
     float CurrentCooldown() const;
     std::string GetCroppedIcon() const;
     void NextPhase();
-    void UseAbility();
+    // Whether it fired (a phase past the stat's values refuses).
+    bool UseAbility();
 
     // IEffect.
     bool IsActive() const override { return isActive; }

@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -149,3 +151,33 @@ TEST_F(FollowCameraTest, NoiseShakesOnlyWhileTheGainIsUp) {
     Step();
     EXPECT_NEAR(cam->transform()->position().x, 0, kTol);
 }
+
+namespace {
+TEST_F(CameraTest, AWorldSpaceCanvasIsSeenThroughItsOwnCameraElseTheMainOne) {
+    Camera* main = MakeCamera({0, 10, 0}, {0, 0, 0});
+    auto* otherGo = GameObject::Create("Other Camera");
+    auto* other = otherGo->AddComponent<Camera>();
+    other->pixelWidth = 800;
+    other->pixelHeight = 600;
+    otherGo->transform()->SetPosition({5, 10, 0});
+    otherGo->transform()->SetRotation(Quaternion::LookRotation(Vector3{5, 0, 0} - Vector3{5, 10, 0}, Vector3::forward()));
+    auto* canvasGo = GameObject::Create("Bar");
+    canvasGo->transform()->SetPosition({5, 0, 0});
+    auto* canvas = canvasGo->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    RectTransform* rect = RectTransform::Ensure(canvasGo);
+    auto screenOf = [](Camera* c, Vector3 w) {
+        Vector3 p = c->WorldToScreenPoint(w);
+        return Vector2{p.x * static_cast<float>(Screen::width) / 800.0f, p.y * static_cast<float>(Screen::height) / 600.0f};
+    };
+    Vector2 seen = rect->LocalToScreen({0, 0});
+    EXPECT_NEAR(seen.x, screenOf(main, {5, 0, 0}).x, 0.01f);
+    canvas->worldCamera = other;
+    seen = rect->LocalToScreen({0, 0});
+    EXPECT_NEAR(seen.x, screenOf(other, {5, 0, 0}).x, 0.01f);
+    EXPECT_NEAR(seen.x, Screen::width / 2.0f, 0.01f) << "the other camera looks straight at it";
+    World::Get().Destroy(otherGo);
+    Step();
+    EXPECT_NEAR(rect->LocalToScreen({0, 0}).x, screenOf(main, {5, 0, 0}).x, 0.01f) << "a gone camera falls back";
+}
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/Player/PlayerAbilities.h"
+#include "game/Templates/HudTemplate.h"
 #include "game/Tiles/IDamageable.h"
 #include "game/Unlockables/AbilitySO.h"
 #include "PlayerFixture.h"
@@ -213,6 +214,9 @@ TEST_F(PlayerAbilitiesTest, GameOverEndsWhateverRuns) {
 }
 
 TEST_F(PlayerAbilitiesTest, TheDashKeyUsesTheAbilityBehindItsCooldown) {
+    // The keys are the HUD's ability buttons.
+    game::HudTemplate::Build(game::HudTemplate::Content::FromRegistry());
+    Step();
     int dashes = 0;
     auto sub = PlayerAbilities::OnPlayerDash.Subscribe([&] { ++dashes; });
     ScriptedInput in;

@@ -95,18 +95,19 @@ TEST_F(HeartBarTest, AnEmptiedHeartDissolvesThroughItsOwnMaterial) {
     HealthUI* gone = bar->healthObjects[1];
     HealthUI* kept = bar->healthObjects[0];
     EXPECT_NE(gone->imageMaterial, kept->imageMaterial);
-    EXPECT_FLOAT_EQ(gone->healthImage->color.a, 1) << "the dissolve starts shown";
+    EXPECT_EQ(gone->healthImage->material, gone->imageMaterial) << "the image draws through the copy";
+    EXPECT_FLOAT_EQ(gone->healthImage->EffectiveColor().a, 1) << "the dissolve starts shown";
     StepSeconds(0.25f + kFrame);
     EXPECT_FLOAT_EQ(gone->imageMaterial->GetFloat("_FadeAmount"), 1);
     EXPECT_FLOAT_EQ(gone->imageMaterial->GetFloat("_ShadowAlpha"), 0);
-    EXPECT_FLOAT_EQ(gone->healthImage->color.a, 0);
+    EXPECT_FLOAT_EQ(gone->healthImage->EffectiveColor().a, 0);
     EXPECT_FLOAT_EQ(kept->imageMaterial->GetFloat("_FadeAmount"), -0.1f);
-    EXPECT_FLOAT_EQ(kept->healthImage->color.a, 1);
+    EXPECT_FLOAT_EQ(kept->healthImage->EffectiveColor().a, 1);
     EXPECT_TRUE(gone->layoutElement->ignoreLayout) << "a gone Normal heart leaves the layout";
     // Healed in the middle of a fade: the fade completes, then the heart shows.
     Set(2);
     Set(6);
-    EXPECT_FLOAT_EQ(gone->healthImage->color.a, 1);
+    EXPECT_FLOAT_EQ(gone->healthImage->EffectiveColor().a, 1);
     EXPECT_FALSE(gone->layoutElement->ignoreLayout);
 }
 

@@ -45,11 +45,11 @@ TEST_F(AbilitySOTest, IconFollowsTheTruncatedPhaseValue) {
 TEST_F(AbilitySOTest, UseIsAnnouncedUnlessThePhaseIsBeyondTheLevels) {
     std::vector<AbilitySO*> used;
     auto sub = AbilitySO::OnUseAbilityStatic.Subscribe([&](AbilitySO* a) { used.push_back(a); });
-    ability->UseAbility();
+    EXPECT_TRUE(ability->UseAbility());
     EXPECT_EQ(used, (std::vector<AbilitySO*>{ability}));
     phase->statValues = {0, 1, 3};
     phase->statIndex = 2;
-    ability->UseAbility();
+    EXPECT_FALSE(ability->UseAbility());
     EXPECT_EQ(used.size(), 1u);
     EXPECT_TRUE(log().Contains(LogLevel::Error, "This ability level is higher than max"));
 }

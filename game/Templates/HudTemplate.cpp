@@ -1,0 +1,329 @@
+#include "game/Templates/HudTemplate.h"
+
+#include <string>
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Events/EnemyGameEvent.h"
+#include "game/Events/EnemyGameEventListener.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/GameEventListener.h"
+#include "game/Input/InputPressed.h"
+#include "game/Loot/Inventory.h"
+#include "game/Loot/LootObject.h"
+#include "game/Managers/FloorLoopSettings.h"
+#include "game/Saving/GameData.h"
+#include "game/Skills/SkillSO.h"
+#include "game/Templates/PickupPopupTemplates.h"
+#include "game/UI/AbilityButton.h"
+#include "game/UI/CanvasFader.h"
+#include "game/UI/CoinAnimation.h"
+#include "game/UI/CoinAnimationCoin.h"
+#include "game/UI/CoinDisplay.h"
+#include "game/UI/HealthUI.h"
+#include "game/UI/HealthUIManager.h"
+#include "game/UI/ObjectiveUI.h"
+#include "game/UI/Timer.h"
+#include "game/UI/UIFactory.h"
+#include "game/Unlockables/AbilitySO.h"
+#include "game/Unlockables/PotionSO.h"
+#include "game/Unlockables/StatSO.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/IntVariable.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+template <class T>
+T* A(const char* name) {
+    return engine::AssetRegistry::Get().Find<T>(name);
+}
+
+void Listen(engine::Transform* parent, GameEvent* channel, std::function<void()> response) {
+    if (!channel) return;
+    auto* go = GameObject::Create("On " + channel->name, parent);
+    go->SetActive(false);
+    auto* listener = go->AddComponent<GameEventListener>();
+    listener->Event = channel;
+    listener->Response = std::move(response);
+    go->SetActive(true);
+}
+
+engine::RectTransform* Rect(GameObject* go) { return engine::RectTransform::Of(go); }
+
+void HeartLook(GameObject& root, bool bonus) {
+    engine::RectTransform::Ensure(&root);
+    auto* layout = root.AddComponent<engine::LayoutElement>();
+    layout->preferredWidthValue = layout->preferredHeightValue = 72;
+    auto* heart = root.AddComponent<HealthUI>();
+    heart->fadeTime = 0.5f;
+    auto* image = UIFactory::FullImage("Image", root.transform(), engine::Color::white(), "Heart");
+    image->raycastTarget = false;
+    if (bonus) image->color = {0.55f, 0.8f, 1, 1};
+}
+
+const engine::Template& HeartTemplate() {
+    static const engine::Template t{"Heart", [](GameObject& root) { HeartLook(root, false); }};
+    return t;
+}
+const engine::Template& BonusHeartTemplate() {
+    static const engine::Template t{"BonusHeart", [](GameObject& root) { HeartLook(root, true); }};
+    return t;
+}
+const engine::Template& CoinSpriteTemplate() {
+    static const engine::Template t{"FlyingCoin", [](GameObject& root) {
+                                        engine::RectTransform::Ensure(&root)->sizeDelta = {44, 44};
+                                        auto* image = root.AddComponent<engine::Image>();
+                                        image->sprite = "Coin";
+                                        image->raycastTarget = false;
+                                        root.AddComponent<CoinAnimationCoin>()->image = image;
+                                    }};
+    return t;
+}
+
+Timer* BuildTimer(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* root = UIFactory::Element("Timer", hud, {0, 470}, {400, 110});
+    auto* timer = root->AddComponent<Timer>();
+    timer->timerCanvas = UIFactory::Group(root);
+    timer->timerText = UIFactory::Label("Time", root->transform(), {0, 0}, {400, 110}, "", 72);
+    auto* add = UIFactory::Element("Added", root->transform(), {270, -10}, {160, 80});
+    auto* fader = add->AddComponent<CanvasFader>();
+    fader->canvasGroup = UIFactory::Group(add, 0);
+    fader->showTime = 1;
+    fader->fadeInTime = fader->fadeOutTime = 0.25f;
+    timer->timerAddFader = fader;
+    timer->timerAddText = UIFactory::Label("Text", add->transform(), {0, 0}, {160, 80}, "", 48);
+    timer->timerAddText->color = {0.5f, 1, 0.5f, 1};
+    timer->hasPlayerTakenDamage = c.hasPlayerTakenDamage;
+    timer->deathCount = c.deathCount;
+    timer->tickingSound = c.tickingSound;
+    timer->timePotion = c.timePotion;
+    timer->tacticalSweepSkill = c.tacticalSweepSkill;
+    FloorLoopSettings defaults;
+    const FloorLoopSettings& loop = c.loop ? *c.loop : defaults;
+    timer->maxTime = loop.maxTime;
+    timer->newFloorTime = loop.newFloorTime;
+    timer->lowTimeThreshold = loop.lowTimeThreshold;
+    timer->extendedPeriod = loop.extendedPeriod;
+    timer->extendedMultiplier = loop.extendedMultiplier;
+    // Red when empty, white when full.
+    timer->textColors = {{1, 0.15f, 0.1f, 1}, {1, 1, 1, 1}};
+    return timer;
+}
+
+HealthUIManager* BuildHearts(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* root = UIFactory::Element("Hearts", hud, {-640, 470}, {600, 80});
+    auto* row = root->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 8;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = engine::TextAnchor::MiddleLeft;
+    auto* bar = root->AddComponent<HealthUIManager>();
+    bar->healthTemplate = HeartTemplate();
+    bar->bonusHealthTemplate = BonusHeartTemplate();
+    bar->healthParent = root->transform();
+    bar->playerHealth = c.playerHealth;
+    bar->bonusHealth = c.bonusHealth;
+    bar->maxHealth = c.maxHealth;
+    return bar;
+}
+
+ObjectiveUI* BuildBanner(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* center = UIFactory::Element("BannerCenter", hud, {0, 0}, {10, 10});
+    auto* rest = UIFactory::Element("BannerRest", hud, {0, 350}, {900, 130});
+    auto* go = UIFactory::Element("Banner", rest->transform(), {0, 0}, {900, 130});
+    auto* banner = go->AddComponent<ObjectiveUI>();
+    banner->rectTransform = Rect(go);
+    banner->center = Rect(center);
+    banner->background = UIFactory::FullImage("Background", go->transform(), {0.05f, 0.04f, 0.08f, 0.7f}, "Panel");
+    banner->background->raycastTarget = false;
+    banner->shadow = UIFactory::Label("Shadow", go->transform(), {3, -23}, {880, 70}, "", 52);
+    banner->shadow->color = {0, 0, 0, 1};
+    auto* label = go->AddComponent<engine::Text>();
+    label->fontSize = 52;
+    label->alignment = engine::Text::Align::Center;
+    label->raycastTarget = false;
+    auto* floor = UIFactory::Element("Floor", go->transform(), {0, 40}, {600, 50});
+    banner->floorCanvas = UIFactory::Group(floor, 0);
+    banner->floorTextShadow = UIFactory::Label("Shadow", floor->transform(), {2, -2}, {600, 50}, "", 36);
+    banner->floorTextShadow->color = {0, 0, 0, 1};
+    banner->floorText = UIFactory::Label("Text", floor->transform(), {0, 0}, {600, 50}, "", 36);
+    banner->floorNumber = c.floorNumber;
+    banner->displaySound = c.bannerSound;
+    return banner;
+}
+
+CoinDisplay* BuildCoins(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* root = UIFactory::Element("Coins", hud, {700, 470}, {400, 90});
+    auto* display = root->AddComponent<CoinDisplay>();
+    auto* icon = UIFactory::Image("Icon", root->transform(), {-150, 0}, {72, 72}, engine::Color::white(), "Coin");
+    icon->raycastTarget = false;
+    display->coinFrameIcon = icon->transform();
+    display->text = UIFactory::Label("Count", root->transform(), {40, 0}, {280, 90}, "0", 60);
+    display->text->alignment = engine::Text::Align::Left;
+    display->updateText = UIFactory::Label("Change", root->transform(), {40, -70}, {280, 60}, "", 40);
+    display->updateText->alignment = engine::Text::Align::Left;
+    display->var = c.coins;
+    display->pickupSound = c.coinPickupSound;
+    return display;
+}
+
+CoinAnimation* BuildCoinFlight(engine::Transform* hud) {
+    auto* layer = UIFactory::Stretched("CoinFlight", hud);
+    auto* flight = layer->AddComponent<CoinAnimation>();
+    flight->coinTemplate = &CoinSpriteTemplate();
+    flight->targetTransform = layer->transform();
+    return flight;
+}
+
+AbilityButton* BuildAbility(const HudTemplate::Content& c, const HudTemplate::Content::Ability& slot,
+                            engine::Transform* hud, Vector2 at) {
+    auto* go = UIFactory::Element(slot.ability ? slot.ability->name : std::string("Ability"), hud, at, {130, 130});
+    auto* frame = go->AddComponent<engine::Image>();
+    frame->sprite = "Frame";
+    auto* button = go->AddComponent<engine::Button>();
+    auto* icon = UIFactory::Image("Icon", go->transform(), {0, 0}, {96, 96}, engine::Color::white());
+    icon->raycastTarget = false;
+    auto* cooldown = UIFactory::Image("Cooldown", go->transform(), {0, 0}, {110, 110}, {0.05f, 0.05f, 0.1f, 0.75f}, "Circle");
+    cooldown->type = engine::Image::Type::Filled;
+    cooldown->fillMethod = engine::Image::FillMethod::Radial360;
+    cooldown->raycastTarget = false;
+    auto* ab = go->AddComponent<AbilityButton>();
+    ab->ability = slot.ability;
+    ab->button = button;
+    ab->buttonImage = icon;
+    ab->cooldownImage = cooldown;
+    ab->frameImage = frame;
+    // The ready look: a warm glow on the frame.
+    ab->frameMaterial = engine::Material::Create("UI", "AbilityReady");
+    ab->frameMaterial->SetMainColor({1, 0.85f, 0.45f, 1});
+    ab->refreshedSound = c.abilityRefreshedSound;
+    ab->abilityAbsorberSkill1 = c.abilityAbsorberSkills[0];
+    ab->abilityAbsorberSkill2 = c.abilityAbsorberSkills[1];
+    ab->abilityAbsorberSkill3 = c.abilityAbsorberSkills[2];
+    // The ability's key, buffered; the button's cooldown is the only one.
+    auto* input = go->AddComponent<InputPressed>();
+    input->inputActive = slot.input;
+    input->automaticCooldown = false;
+    BoolVariable* disabled = c.disableAbilityButtons;
+    input->CanUseInputFunction = [disabled] { return !disabled || !disabled->value; };
+    ab->inputPressed = input;
+    return ab;
+}
+
+}  // namespace
+
+HudTemplate::Content HudTemplate::Content::FromRegistry() {
+    Content c;
+    c.playerHealth = A<IntVariable>("PlayerHealth");
+    c.bonusHealth = A<IntVariable>("BonusHealth");
+    c.maxHealth = A<StatSO>("MaxHealthStat");
+    c.coins = A<IntVariable>("PlayerCoins");
+    c.floorNumber = A<IntVariable>("FloorNumber");
+    c.deathCount = A<IntVariable>("TotalDeathCount");
+    c.hasPlayerTakenDamage = A<BoolVariable>("HasPlayerTakenDamage");
+    c.timePotion = A<PotionSO>("TimePotion");
+    c.tacticalSweepSkill = A<SkillSO>("Skill tacticalSweep");
+    c.loop = A<FloorLoopSettings>("FloorLoop");
+    c.inventory = A<Inventory>("PlayerInventory");
+    c.abilities = {Content::Ability{A<AbilitySO>("Ability Dash"), A<BoolVariable>("DashInput")},
+                   Content::Ability{A<AbilitySO>("Ability Energise"), A<BoolVariable>("EnergiseInput")},
+                   Content::Ability{A<AbilitySO>("Ability Blast"), A<BoolVariable>("BlastInput")}};
+    c.disableAbilityButtons = A<BoolVariable>("DisableAbilityButtons");
+    c.abilityAbsorberSkills = {A<SkillSO>("Skill abilityAbsorber1"), A<SkillSO>("Skill abilityAbsorber2"),
+                               A<SkillSO>("Skill abilityAbsorber3")};
+    c.tickingSound = A<AudioEventSO>("TimerTicking");
+    c.coinPickupSound = A<AudioEventSO>("HudCoinPickup");
+    c.bannerSound = A<AudioEventSO>("HudBanner");
+    c.abilityRefreshedSound = A<AudioEventSO>("HudAbilityRefreshed");
+    c.healthChanged = A<GameEvent>("OnPlayerHealthChanged");
+    c.bonusHealthChanged = A<GameEvent>("OnBonusHealthChanged");
+    c.coinsChanged = A<GameEvent>("OnPlayerCoinsChanged");
+    c.levelStart = A<GameEvent>("OnLevelStart");
+    c.levelEnd = A<GameEvent>("OnLevelEnd");
+    c.exitOpened = A<GameEvent>("OnOpenExit");
+    c.voidOpened = A<GameEvent>("OnVoidEntranceOpened");
+    c.killedWithAbility = A<GameEvent>("OnKilledWithAbility");
+    c.enemyKilled = A<EnemyGameEvent>("OnEnemyKilled");
+    return c;
+}
+
+HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent) {
+    auto& world = engine::World::Get();
+    world.BeginDeferAwake();
+    Hud hud;
+    hud.canvas = UIFactory::ScreenCanvas("HUD", SortingOrder, parent);
+    engine::Transform* root = hud.canvas->transform();
+    hud.timer = BuildTimer(c, root);
+    hud.hearts = BuildHearts(c, root);
+    hud.banner = BuildBanner(c, root);
+    hud.coins = BuildCoins(c, root);
+    constexpr Vector2 slots[] = {{820, -430}, {670, -430}, {520, -430}};
+    for (size_t i = 0; i < c.abilities.size(); ++i)
+        if (c.abilities[i].ability) hud.abilities.push_back(BuildAbility(c, c.abilities[i], root, slots[i]));
+    if (c.inventory) PickupPopupTemplates::AddList(*hud.canvas->gameObject(), c.inventory);
+    // Flying coins over everything else of the HUD.
+    hud.coinFlight = BuildCoinFlight(root);
+
+    // Who answers the run's channels.
+    engine::Transform* wiring = GameObject::Create("Wiring", root)->transform();
+    engine::Handle<Timer> timer(hud.timer);
+    engine::Handle<HealthUIManager> hearts(hud.hearts);
+    engine::Handle<ObjectiveUI> banner(hud.banner);
+    engine::Handle<CoinDisplay> coins(hud.coins);
+    std::vector<engine::Handle<AbilityButton>> abilities(hud.abilities.begin(), hud.abilities.end());
+    auto redraw = [hearts] { if (hearts) hearts->HealthChange(); };
+    Listen(wiring, c.healthChanged, redraw);
+    Listen(wiring, c.bonusHealthChanged, redraw);
+    Listen(wiring, c.coinsChanged, [coins] { if (coins) coins->SetText(); });
+    Listen(wiring, c.levelStart, [timer, banner, abilities] {
+        if (timer) timer->StartLevel();
+        if (banner) banner->DisplayStart();
+        for (auto& a : abilities)
+            if (a) a->OnNewFloor();
+    });
+    Listen(wiring, c.levelEnd, [timer] { if (timer) timer->CompleteLevel(); });
+    Listen(wiring, c.exitOpened, [banner] { if (banner) banner->DisplayLever(); });
+    Listen(wiring, c.voidOpened, [banner] { if (banner) banner->DisplayEnterVoid(); });
+    Listen(wiring, c.killedWithAbility, [abilities] {
+        for (auto& a : abilities)
+            if (a) a->KilledWithAbility();
+    });
+    if (c.enemyKilled) {
+        auto* go = GameObject::Create("On " + c.enemyKilled->name, wiring);
+        go->SetActive(false);
+        auto* listener = go->AddComponent<EnemyGameEventListener>();
+        listener->Event = c.enemyKilled;
+        listener->Response = [abilities](Enemy* e) {
+            for (auto& a : abilities)
+                if (a) a->OnEnemyKilled(e);
+        };
+        go->SetActive(true);
+    }
+    world.EndDeferAwake();
+    return hud;
+}
+
+HudTemplate::Hud HudTemplate::AddToCaveScene() {
+    Hud hud = Build(Content::FromRegistry());
+    // A dropped coin flies to the counter's icon while a camera shows it.
+    LootObject::coinTarget = [](const LootObject& drop, engine::Vector3& at) {
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera) return false;
+        at = CoinDisplay::ConvertOverlayUIPositionToWorld(drop.transform(), camera);
+        return true;
+    };
+    return hud;
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#pragma once
+// The run HUD: countdown, hearts, coin counter and flying coins, ability
+// buttons with their cooldowns, the floor banner and the pickup rows, built
+// from content, with the listeners that drive it from the run's channels.
+#include <array>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class AbilityButton;
+class AbilitySO;
+class AudioEventSO;
+class BoolVariable;
+class CoinAnimation;
+class CoinDisplay;
+class EnemyGameEvent;
+class FloorLoopSettings;
+class GameEvent;
+class HealthUIManager;
+class Inventory;
+class IntVariable;
+class ObjectiveUI;
+class PotionSO;
+class SkillSO;
+class StatSO;
+class Timer;
+
+class HudTemplate {
+public:
+    // What the HUD reads and listens to. Unset entries are skipped, so a test
+    // can build the HUD over its own channels and variables.
+    struct Content {
+        // Values.
+        IntVariable* playerHealth = nullptr;
+        IntVariable* bonusHealth = nullptr;
+        StatSO* maxHealth = nullptr;
+        IntVariable* coins = nullptr;
+        IntVariable* floorNumber = nullptr;
+        IntVariable* deathCount = nullptr;
+        BoolVariable* hasPlayerTakenDamage = nullptr;
+        PotionSO* timePotion = nullptr;
+        SkillSO* tacticalSweepSkill = nullptr;
+        const FloorLoopSettings* loop = nullptr;  // the countdown's times
+        Inventory* inventory = nullptr;           // pickup rows
+        struct Ability {
+            AbilitySO* ability = nullptr;
+            BoolVariable* input = nullptr;
+        };
+        std::array<Ability, 3> abilities{};
+        BoolVariable* disableAbilityButtons = nullptr;
+        std::array<SkillSO*, 3> abilityAbsorberSkills{};
+        // Sounds.
+        AudioEventSO* tickingSound = nullptr;
+        AudioEventSO* coinPickupSound = nullptr;
+        AudioEventSO* bannerSound = nullptr;
+        AudioEventSO* abilityRefreshedSound = nullptr;
+        // Channels.
+        GameEvent* healthChanged = nullptr;
+        GameEvent* bonusHealthChanged = nullptr;
+        GameEvent* coinsChanged = nullptr;
+        GameEvent* levelStart = nullptr;
+        GameEvent* levelEnd = nullptr;
+        GameEvent* exitOpened = nullptr;
+        GameEvent* voidOpened = nullptr;
+        GameEvent* killedWithAbility = nullptr;
+        EnemyGameEvent* enemyKilled = nullptr;
+
+        // The shipped content's assets of these names.
+        static Content FromRegistry();
+    };
+
+    // The built HUD, for the scene and for tests.
+    struct Hud {
+        engine::Canvas* canvas = nullptr;
+        Timer* timer = nullptr;
+        HealthUIManager* hearts = nullptr;
+        ObjectiveUI* banner = nullptr;
+        CoinDisplay* coins = nullptr;
+        CoinAnimation* coinFlight = nullptr;
+        std::vector<AbilityButton*> abilities;
+    };
+
+    static constexpr int SortingOrder = 50;
+    // Builds the HUD canvas and its listeners under `parent` (none: a root).
+    static Hud Build(const Content& content, engine::Transform* parent = nullptr);
+    // The cave's HUD on the shipped content; dropped coins fly to its counter.
+    static Hud AddToCaveScene();
+};
+
+}  // namespace game
