@@ -2,6 +2,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
@@ -24,7 +29,98 @@ Store& S() {
     return s;
 }
 
+// One thread writes what the background sets hand it; every write of the
+// file (either thread) takes the file lock and carries a sequence number, so
+// an older text never lands over a newer one.
+struct Writer {
+    std::mutex fileMutex;
+    uint64_t lastWritten = 0;
+    uint64_t nextSeq = 0;
+
+    std::mutex queueMutex;
+    std::condition_variable_any wake;
+    std::condition_variable idle;
+    struct Job {
+        uint64_t seq;
+        std::string path, text;
+    };
+    std::optional<Job> pending;
+    bool busy = false;
+    std::string failure;  // reported on the main thread
+    std::jthread thread;
+
+    bool WriteFile(uint64_t seq, const std::string& path, const std::string& text, std::string& why) {
+        std::lock_guard lock(fileMutex);
+        if (seq < lastWritten) return true;  // a newer text is already there
+        if (auto r = Files::CreateDirectories(Files::Parent(path)); !r) {
+            why = r.error;
+            return false;
+        }
+        if (auto r = Files::WriteAtomic(path, text); !r) {
+            why = r.error;
+            return false;
+        }
+        lastWritten = seq;
+        return true;
+    }
+
+    void Run(std::stop_token stop) {
+        while (true) {
+            Job job;
+            {
+                std::unique_lock lock(queueMutex);
+                if (!wake.wait(lock, stop, [this] { return pending.has_value(); })) return;
+                job = std::move(*pending);
+                pending.reset();
+                busy = true;
+            }
+            std::string why;
+            bool ok = WriteFile(job.seq, job.path, job.text, why);
+            {
+                std::lock_guard lock(queueMutex);
+                if (!ok) failure = "Could not save preferences: " + why;
+                busy = false;
+            }
+            idle.notify_all();
+        }
+    }
+
+    void Enqueue(std::string path, std::string text) {
+        {
+            std::lock_guard lock(queueMutex);
+            pending = Job{++nextSeq, std::move(path), std::move(text)};
+            if (!thread.joinable()) thread = std::jthread([this](std::stop_token st) { Run(st); });
+        }
+        wake.notify_one();
+    }
+
+    void Wait() {
+        std::unique_lock lock(queueMutex);
+        idle.wait(lock, [this] { return !pending && !busy; });
+    }
+
+    void ReportFailure() {
+        std::string f;
+        {
+            std::lock_guard lock(queueMutex);
+            f.swap(failure);
+        }
+        if (!f.empty()) Log::Error(f);
+    }
+
+    ~Writer() {
+        // Whatever was handed off still reaches the disk at exit.
+        if (thread.joinable()) Wait();
+    }
+};
+
+Writer& W() {
+    static Writer w;
+    return w;
+}
+
 Store& Loaded() {
+    W().ReportFailure();
     Store& s = S();
     if (s.loaded) return s;
     s.loaded = true;
@@ -51,13 +147,16 @@ Store& Loaded() {
 
 bool Write() {
     if (!Files::DataFolderUsable()) return false;  // reported once at start
-    std::string path = Prefs::FilePath();
-    if (auto r = Files::CreateDirectories(Files::Parent(path)); !r) {
-        Log::Error("Could not save preferences: " + r.error);
-        return false;
+    std::string text = Loaded().values.dump(2) + "\n";
+    Writer& w = W();
+    uint64_t seq;
+    {
+        std::lock_guard lock(w.queueMutex);
+        seq = ++w.nextSeq;
     }
-    if (auto r = Files::WriteAtomic(path, Loaded().values.dump(2) + "\n"); !r) {
-        Log::Error("Could not save preferences: " + r.error);
+    std::string why;
+    if (!w.WriteFile(seq, Prefs::FilePath(), text, why)) {
+        Log::Error("Could not save preferences: " + why);
         return false;
     }
     return true;
@@ -114,7 +213,21 @@ bool Prefs::DeleteAll() {
 }
 bool Prefs::Save() { return Write(); }
 
-void Prefs::Reset() { S() = Store{}; }
+void Prefs::SetStringInBackground(const std::string& key, const std::string& value) {
+    Loaded().values[key] = value;
+    if (!Files::DataFolderUsable()) return;
+    W().Enqueue(FilePath(), Loaded().values.dump(2) + "\n");
+}
+
+void Prefs::WaitForBackgroundWrites() {
+    W().Wait();
+    W().ReportFailure();
+}
+
+void Prefs::Reset() {
+    W().Wait();
+    S() = Store{};
+}
 
 QUELMIRE_STATIC_RESET(Prefs) { Prefs::Reset(); }
 

@@ -22,6 +22,13 @@ public:
     static bool DeleteAll();
     // Writes the store now.
     static bool Save();
+    // Stores the value at once and hands the file's writing to a background
+    // thread, so the caller never waits on the disk. A later write (of either
+    // kind) always wins over an earlier one. A failure is logged on the main
+    // thread at the next use of the store.
+    static void SetStringInBackground(const std::string& key, const std::string& value);
+    // Waits until every background write has reached the disk.
+    static void WaitForBackgroundWrites();
 
     // The store's file (in the data folder at the time of the call).
     static std::string FilePath();

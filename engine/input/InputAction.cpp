@@ -1,6 +1,8 @@
 #include "engine/input/InputAction.h"
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetRegistry.h"
@@ -18,6 +20,7 @@ namespace {
 struct Rebinds {
     std::vector<std::shared_ptr<RebindingOperation>> running;
     Subscription activity;
+    Event<const InputActionChange&> actionChange;
 };
 Rebinds& R() {
     static Rebinds r;
@@ -40,6 +43,40 @@ bool IsVectorView(const std::string& path) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- bindings
+
+bool InputBinding::ParseId(const std::string& text, std::string& normalized) {
+    static constexpr int kGroups[] = {8, 4, 4, 4, 12};
+    std::string out;
+    size_t pos = 0;
+    for (int g = 0; g < 5; ++g) {
+        if (g > 0) {
+            if (pos >= text.size() || text[pos] != '-') return false;
+            out += '-';
+            ++pos;
+        }
+        for (int i = 0; i < kGroups[g]; ++i, ++pos) {
+            if (pos >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[pos]))) return false;
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
+        }
+    }
+    if (pos != text.size()) return false;
+    normalized = std::move(out);
+    return true;
+}
+
+bool InputBinding::InGroup(const std::string& group) const {
+    if (group.empty()) return false;
+    size_t start = 0;
+    while (start <= groups.size()) {
+        size_t end = groups.find(';', start);
+        if (end == std::string::npos) end = groups.size();
+        if (groups.compare(start, end - start, group) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 // ---------------------------------------------------------------- actions
 
@@ -123,6 +160,47 @@ std::string InputAction::GetBindingDisplayString(int bindingIndex) const {
     return out;
 }
 
+std::string InputAction::GetBindingDisplayString(int bindingIndex, int options, std::string& deviceLayout,
+                                                 std::string& controlPath) const {
+    deviceLayout.clear();
+    controlPath.clear();
+    if (bindingIndex < 0 || static_cast<size_t>(bindingIndex) >= bindings.size()) return {};
+    const auto& b = bindings[static_cast<size_t>(bindingIndex)];
+    if (b.isComposite) return GetBindingDisplayString(bindingIndex);
+    const std::string& path = (options & DisplayStringIgnoreOverrides) ? b.path : b.effectivePath();
+    deviceLayout = InputSystem::DeviceLayoutFor(path);
+    controlPath = InputSystem::ControlOf(path);
+    return InputSystem::DisplayName(path);
+}
+
+int InputAction::FindBindingIndex(const std::string& bindingId) const {
+    std::string id;
+    if (!InputBinding::ParseId(bindingId, id)) return -1;
+    for (size_t i = 0; i < bindings.size(); ++i)
+        if (bindings[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+Event<const InputActionChange&>& InputAction::OnActionChange() { return R().actionChange; }
+
+void InputAction::NotifyBoundControlsChanged() {
+    InputActionChange c;
+    c.action = this;
+    c.map = owner;
+    c.asset = owner ? owner->asset() : nullptr;
+    R().actionChange.Invoke(c);
+}
+
+void InputAction::RemoveBindingOverridesInGroup(const std::string& group) {
+    bool changed = false;
+    for (auto& b : bindings)
+        if (b.InGroup(group) && !b.overridePath.empty()) {
+            b.overridePath.clear();
+            changed = true;
+        }
+    if (changed) NotifyBoundControlsChanged();
+}
+
 int InputAction::FindBindingForGroup(const std::string& group) const {
     if (group.empty()) return -1;
     for (size_t i = 0; i < bindings.size(); ++i)
@@ -132,13 +210,21 @@ int InputAction::FindBindingForGroup(const std::string& group) const {
 
 void InputAction::ApplyBindingOverride(int bindingIndex, const std::string& path) {
     if (bindingIndex < 0 || static_cast<size_t>(bindingIndex) >= bindings.size()) return;
-    bindings[static_cast<size_t>(bindingIndex)].overridePath = path;
+    std::string& current = bindings[static_cast<size_t>(bindingIndex)].overridePath;
+    if (current == path) return;
+    current = path;
+    NotifyBoundControlsChanged();
 }
 
 void InputAction::RemoveBindingOverride(int bindingIndex) { ApplyBindingOverride(bindingIndex, {}); }
 
 void InputAction::RemoveAllBindingOverrides() {
-    for (auto& b : bindings) b.overridePath.clear();
+    bool changed = false;
+    for (auto& b : bindings) {
+        changed = changed || !b.overridePath.empty();
+        b.overridePath.clear();
+    }
+    if (changed) NotifyBoundControlsChanged();
 }
 
 std::shared_ptr<RebindingOperation> InputAction::PerformInteractiveRebinding(int bindingIndex) {
@@ -150,8 +236,8 @@ std::shared_ptr<RebindingOperation> InputAction::PerformInteractiveRebinding(int
 RebindingOperation::RebindingOperation(InputAction* action, int bindingIndex) : target(action), index(bindingIndex) {}
 RebindingOperation::~RebindingOperation() = default;
 
-RebindingOperation& RebindingOperation::WithControlsExcluding(const std::string& pathPrefix) {
-    excluded.push_back(pathPrefix);
+RebindingOperation& RebindingOperation::WithControlsExcluding(const std::string& path) {
+    excluded.push_back(path);
     return *this;
 }
 RebindingOperation& RebindingOperation::WithCancelingThrough(const std::string& path) {
@@ -195,17 +281,22 @@ void RebindingOperation::Cancel() {
 
 bool RebindingOperation::Offer(int /*deviceId*/, const std::string& path) {
     if (!cancelPath.empty() && path == cancelPath) {
+        // The press that ends a listen reaches no action.
+        InputSystem::ConsumePress(path);
         isCanceled = true;
         if (onCancel) onCancel(*this);
         return true;
     }
     if (IsVectorView(path)) return false;
-    for (auto& e : excluded)
-        if (path.rfind(e, 0) == 0) return false;
+    for (auto& e : excluded) {
+        bool under = path.size() > e.size() && path.compare(0, e.size(), e) == 0 && (e.back() == '>' || path[e.size()] == '/');
+        if (path == e || under) return false;
+    }
     const auto& b = target->bindings[static_cast<size_t>(index)];
     std::string layout = InputSystem::LayoutOf(b.path);
     if (!layout.empty() && InputSystem::LayoutOf(path) != layout) return false;
     selected = path;
+    InputSystem::ConsumePress(path);
     target->ApplyBindingOverride(index, path);
     Finish();
     return true;
@@ -275,8 +366,26 @@ void InputActionAsset::Disable() {
     for (auto& m : maps) m.Disable();
 }
 
+void InputActionAsset::OnLoad() {
+    LinkOwners();
+    for (auto& m : maps)
+        for (auto& a : m.actions)
+            for (auto& b : a.bindings) {
+                std::string id;
+                if (InputBinding::ParseId(b.id, id)) b.id = id;
+            }
+}
+
+void InputActionAsset::LinkOwners() {
+    for (auto& m : maps) {
+        m.owner = this;
+        for (auto& a : m.actions) a.owner = &m;
+    }
+}
+
 void InputActionAsset::Validate(ContentErrors& errors) const {
     std::string file = name + ".json";
+    std::set<std::string> ids;
     for (size_t mi = 0; mi < maps.size(); ++mi) {
         for (size_t ai = 0; ai < maps[mi].actions.size(); ++ai) {
             const auto& a = maps[mi].actions[ai];
@@ -284,6 +393,10 @@ void InputActionAsset::Validate(ContentErrors& errors) const {
                 const auto& b = a.bindings[bi];
                 std::string field = "maps[" + std::to_string(mi) + "].actions[" + std::to_string(ai) + "].bindings[" +
                                     std::to_string(bi) + "]";
+                std::string id;
+                if (b.id.empty()) errors.Add(file, field + ".id", "every binding needs an id (a GUID)");
+                else if (!InputBinding::ParseId(b.id, id)) errors.Add(file, field + ".id", "'" + b.id + "' is not a GUID");
+                else if (!ids.insert(id).second) errors.Add(file, field + ".id", "the id '" + b.id + "' is used twice");
                 if (b.isComposite) {
                     if (b.path != "2DVector") errors.Add(file, field + ".path", "unknown composite '" + b.path + "'");
                 } else if (!InputSystem::IsValidPath(b.path)) {
@@ -308,7 +421,7 @@ std::string InputActionAsset::SaveBindingOverridesAsJson() const {
         for (auto& a : m.actions)
             for (size_t i = 0; i < a.bindings.size(); ++i)
                 if (!a.bindings[i].overridePath.empty())
-                    list.push_back({{"action", m.name + "/" + a.name}, {"index", i}, {"path", a.bindings[i].overridePath}});
+                    list.push_back({{"action", m.name + "/" + a.name}, {"id", a.bindings[i].id}, {"path", a.bindings[i].overridePath}});
     nlohmann::ordered_json doc = {{"bindings", list}};
     return doc.dump();
 }
@@ -325,36 +438,66 @@ bool InputActionAsset::LoadBindingOverridesFromJson(const std::string& text) {
         Log::Error("Binding overrides have no \"bindings\" list; keeping the current bindings");
         return false;
     }
-    RemoveAllBindingOverrides();
+    // Applied quietly, then one notification for the whole asset.
+    std::vector<std::pair<InputAction*, std::pair<int, std::string>>> wanted;
     for (auto& e : doc["bindings"]) {
-        if (!e.is_object() || !e.contains("action") || !e["action"].is_string() || !e.contains("index") ||
-            !e["index"].is_number_integer() || !e.contains("path") || !e["path"].is_string()) {
+        bool byId = e.is_object() && e.contains("id") && e["id"].is_string();
+        bool byIndex = e.is_object() && e.contains("index") && e["index"].is_number_integer();
+        if (!e.is_object() || !e.contains("action") || !e["action"].is_string() || !(byId || byIndex) ||
+            !e.contains("path") || !e["path"].is_string()) {
             Log::Warning("Skipped a malformed binding override");
             continue;
         }
         auto actionName = e["action"].get<std::string>();
         auto* a = FindAction(actionName);
-        auto index = e["index"].get<int64_t>();
+        int64_t index = -1;
+        std::string which;
+        if (a && byId) {
+            which = e["id"].get<std::string>();
+            index = a->FindBindingIndex(which);
+        } else if (byIndex) {
+            index = e["index"].get<int64_t>();
+            which = "#" + std::to_string(index);
+        }
         auto path = e["path"].get<std::string>();
         if (!a || index < 0 || static_cast<size_t>(index) >= a->bindings.size()) {
-            Log::Warning("Skipped a binding override for unknown binding " + actionName + " #" + std::to_string(index));
+            Log::Warning("Skipped a binding override for unknown binding " + actionName + " " + which);
             continue;
         }
         if (!InputSystem::IsValidPath(path)) {
             Log::Warning("Skipped a binding override with unknown control '" + path + "'");
             continue;
         }
-        a->ApplyBindingOverride(static_cast<int>(index), path);
+        wanted.push_back({a, {static_cast<int>(index), path}});
     }
+    for (auto& m : maps)
+        for (auto& a : m.actions)
+            for (auto& b : a.bindings) b.overridePath.clear();
+    for (auto& [a, w] : wanted) a->bindings[static_cast<size_t>(w.first)].overridePath = w.second;
+    InputActionChange c;
+    c.asset = this;
+    R().actionChange.Invoke(c);
     return true;
 }
 
 void InputActionAsset::RemoveAllBindingOverrides() {
+    bool changed = false;
     for (auto& m : maps)
-        for (auto& a : m.actions) a.RemoveAllBindingOverrides();
+        for (auto& a : m.actions)
+            for (auto& b : a.bindings) {
+                changed = changed || !b.overridePath.empty();
+                b.overridePath.clear();
+            }
+    if (!changed) return;
+    InputActionChange c;
+    c.asset = this;
+    R().actionChange.Invoke(c);
 }
 
 // Callbacks of old tests' rebinds must not run: drop them quietly.
-QUELMIRE_STATIC_RESET(InputRebinds) { R().running.clear(); }
+QUELMIRE_STATIC_RESET(InputRebinds) {
+    R().running.clear();
+    R().actionChange.Clear();
+}
 
 }  // namespace engine

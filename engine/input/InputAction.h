@@ -21,6 +21,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Event.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -41,9 +42,18 @@ struct InputBinding {
     bool isPartOfComposite = false;
     // Set by rebinding; empty when not rebound.
     std::string overridePath;
+    // The binding's identifier: a GUID as text ("1f0c3e5a-...."), unique in
+    // its asset, kept in lower case.
+    std::string id{};
 
     const std::string& effectivePath() const { return overridePath.empty() ? path : overridePath; }
+    // Reads a GUID's text form (8-4-4-4-12 hex digits, either case) into
+    // lower case; false for anything else.
+    static bool ParseId(const std::string& text, std::string& normalized);
+    bool InGroup(const std::string& group) const;
+
     void Describe(FieldVisitor& v) {
+        v.Field("id", id);
         v.Field("name", name);
         v.Field("path", path);
         v.Field("groups", groups);
@@ -53,6 +63,21 @@ struct InputBinding {
 };
 
 class InputAction;
+class InputActionMap;
+class InputActionAsset;
+
+// What an action-change notification is about: an action (with its map and
+// asset), a whole map (with its asset) or a whole asset.
+struct InputActionChange {
+    enum class Kind { BoundControlsChanged };
+    Kind kind = Kind::BoundControlsChanged;
+    InputAction* action = nullptr;
+    InputActionMap* map = nullptr;
+    InputActionAsset* asset = nullptr;
+};
+
+// How a binding's display string is written.
+enum DisplayStringOptions { DisplayStringDefault = 0, DisplayStringIgnoreOverrides = 1 };
 
 // Listens for the next control pressed on the bound device and makes it the
 // binding's override. Cancelled by the canceling control, by Cancel(), or
@@ -62,8 +87,10 @@ public:
     RebindingOperation(InputAction* action, int bindingIndex);
     ~RebindingOperation();
 
-    // Controls whose path starts with this text are not taken ("<Mouse>").
-    RebindingOperation& WithControlsExcluding(const std::string& pathPrefix);
+    // The control and everything under it are not taken: "<Mouse>" refuses
+    // the mouse, "<Gamepad>/leftStick" the stick and its directions (but not
+    // "<Gamepad>/leftStickPress").
+    RebindingOperation& WithControlsExcluding(const std::string& path);
     RebindingOperation& WithCancelingThrough(const std::string& path);
     RebindingOperation& OnComplete(std::function<void(RebindingOperation&)> callback);
     RebindingOperation& OnCancel(std::function<void(RebindingOperation&)> callback);
@@ -116,15 +143,34 @@ public:
 
     // "Space", "W/A/S/D"; -1: every binding, joined by " | ".
     std::string GetBindingDisplayString(int bindingIndex = -1) const;
+    // One binding's display string, with the device layout its control comes
+    // from ("Keyboard", "DualShockGamepad") and the control's path under it
+    // ("downArrow", "buttonSouth"); empty for a composite head.
+    std::string GetBindingDisplayString(int bindingIndex, int options, std::string& deviceLayout,
+                                        std::string& controlPath) const;
+    // The binding with this identifier; -1 when there is none or the text is
+    // not an identifier.
+    int FindBindingIndex(const std::string& bindingId) const;
     // The first binding (index) whose groups contain `group` as a substring; -1 when none.
     int FindBindingForGroup(const std::string& group) const;
 
     void ApplyBindingOverride(int bindingIndex, const std::string& path);
     void RemoveBindingOverride(int bindingIndex);
     void RemoveAllBindingOverrides();
+    // Removes the overrides of the bindings in a binding group ("Keyboard").
+    void RemoveBindingOverridesInGroup(const std::string& group);
     std::shared_ptr<RebindingOperation> PerformInteractiveRebinding(int bindingIndex);
 
+    // The map holding the action (none for an action outside an asset).
+    InputActionMap* actionMap() const { return owner; }
+    // Raised after the bound controls of an action, map or asset changed
+    // (overrides applied or removed).
+    static Event<const InputActionChange&>& OnActionChange();
+    void NotifyBoundControlsChanged();
+
 private:
+    friend class InputActionAsset;
+    InputActionMap* owner = nullptr;
     Vector2 CompositeValue(size_t head) const;
     bool AnyPressFrame(bool release) const;
     bool isEnabled = false;
@@ -143,6 +189,11 @@ public:
     // True while any of its actions is enabled.
     bool enabled() const;
     InputAction* FindAction(const std::string& actionName);
+    InputActionAsset* asset() const { return owner; }
+
+private:
+    friend class InputActionAsset;
+    InputActionAsset* owner = nullptr;
 };
 
 struct InputControlScheme {
@@ -167,7 +218,11 @@ public:
         v.Field("maps", maps);
     }
     void Validate(ContentErrors& errors) const override;
+    void OnLoad() override;
     void OnUnload() override;
+    // Points every action at its map and every map at this asset (after the
+    // maps were filled by code).
+    void LinkOwners();
 
     InputActionMap* FindActionMap(const std::string& mapName);
     // "Action" (searching every map) or "Map/Action".
@@ -178,8 +233,9 @@ public:
     void Enable();
     void Disable();
 
-    // Overrides as text, for the preferences:
-    //   {"bindings":[{"action":"Ingame/Attack","index":0,"path":"<Keyboard>/k"}]}
+    // Overrides as text, for the preferences, bindings by identifier:
+    //   {"bindings":[{"action":"Ingame/Attack","id":"1f0c...","path":"<Keyboard>/k"}]}
+    // (an entry with "index" instead of "id" is read too).
     std::string SaveBindingOverridesAsJson() const;
     // Replaces every override with those in `text`. Bad text is logged and
     // changes nothing (false); a bad entry is logged and skipped.

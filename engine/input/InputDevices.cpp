@@ -31,6 +31,7 @@ struct PendingChange {
 
 struct State {
     std::vector<std::unique_ptr<DeviceEntry>> devices;
+    int lastGamepad = 0;
     std::vector<PendingChange> changes;
     std::vector<InputSystem::Activity> activity;
     Vector2 mouse;
@@ -130,9 +131,11 @@ void UpdatePressed(DeviceEntry& d, const std::string& control, float actuation) 
     bool now = actuation >= InputSettings::defaultButtonPressPoint;
     if (now && !c.pressed) {
         c.pressFrame = SeenFrame();
+        if (d.device.layout == "Gamepad") S().lastGamepad = d.device.id;
         S().activity.push_back({d.device.id, "<" + d.device.layout + ">/" + control});
     } else if (!now && c.pressed) {
         c.releaseFrame = SeenFrame();
+        c.consumed = false;
     }
     c.pressed = now;
 }
@@ -207,6 +210,44 @@ std::string InputSystem::LayoutOf(const std::string& path) {
     return SplitPath(path, layout, control) ? layout : std::string();
 }
 
+std::string InputSystem::ControlOf(const std::string& path) {
+    std::string layout, control;
+    return SplitPath(path, layout, control) ? control : std::string();
+}
+
+bool InputSystem::IsLayoutBasedOn(const std::string& layout, const std::string& base) {
+    if (layout.empty() || base.empty()) return false;
+    if (layout == base) return true;
+    return layout == "DualShockGamepad" && base == "Gamepad";
+}
+
+std::string InputSystem::DeviceLayoutFor(const std::string& path) {
+    std::string layout = LayoutOf(path);
+    if (layout != "Gamepad") return layout;
+    auto& s = S();
+    const DeviceEntry* pick = s.lastGamepad ? s.Find(s.lastGamepad) : nullptr;
+    if (!pick || !pick->device.connected)
+        for (auto& d : s.devices)
+            if (d->device.layout == "Gamepad" && d->device.connected) {
+                pick = d.get();
+                break;
+            }
+    return pick && !pick->device.variant.empty() ? pick->device.variant : layout;
+}
+
+void InputSystem::SetDeviceVariant(int deviceId, const std::string& variant) {
+    if (auto* d = S().Find(deviceId)) d->device.variant = variant;
+}
+
+void InputSystem::ConsumePress(const std::string& path) {
+    std::string layout, control;
+    if (!SplitPath(path, layout, control)) return;
+    for (auto* d : DevicesFor(layout)) {
+        auto it = d->controls.find(control);
+        if (it != d->controls.end() && it->second.pressed) it->second.consumed = true;
+    }
+}
+
 std::string InputSystem::DisplayName(const std::string& path) {
     std::string layout, control;
     if (!SplitPath(path, layout, control)) return path;
@@ -238,7 +279,7 @@ float InputSystem::ReadFloat(const std::string& path) {
     for (auto* d : DevicesFor(layout)) {
         float v;
         auto it = d->controls.find(control);
-        if (it == d->controls.end()) continue;
+        if (it == d->controls.end() || it->second.consumed) continue;
         // Stick directions read through the dead zone, like the stick.
         bool derived = control.find("Stick/") != std::string::npos && control.back() != 'x' && control.back() != 'y';
         v = derived ? (it->second.pressed ? 1.0f : 0.0f) : it->second.value;
@@ -252,7 +293,7 @@ bool InputSystem::IsPressed(const std::string& path) {
     if (!SplitPath(path, layout, control)) return false;
     for (auto* d : DevicesFor(layout)) {
         auto it = d->controls.find(control);
-        if (it != d->controls.end() && it->second.pressed) return true;
+        if (it != d->controls.end() && it->second.pressed && !it->second.consumed) return true;
     }
     return false;
 }
@@ -263,7 +304,7 @@ int64_t InputSystem::PressFrame(const std::string& path) {
     int64_t best = -1;
     for (auto* d : DevicesFor(layout)) {
         auto it = d->controls.find(control);
-        if (it != d->controls.end()) best = std::max(best, it->second.pressFrame);
+        if (it != d->controls.end() && !it->second.consumed) best = std::max(best, it->second.pressFrame);
     }
     return best;
 }
@@ -300,6 +341,7 @@ void InputSystem::Reset() {
     s.mouse = {};
     s.screen = {1280, 720};
     s.nextGamepadId = kFirstGamepadId;
+    s.lastGamepad = 0;
     s.Add(kKeyboardId, "Keyboard", "Keyboard");
     s.Add(kMouseId, "Mouse", "Mouse");
     s.Add(kTouchscreenId, "Touchscreen", "Touchscreen");

@@ -27,6 +27,8 @@ struct InputDevice {
     std::string layout;  // "Keyboard", "Mouse", "Gamepad", "Touchscreen"
     std::string name;    // e.g. the controller's product name
     bool connected = true;
+    // A more specific layout based on `layout` ("DualShockGamepad"), or empty.
+    std::string variant{};
     bool operator==(const InputDevice& o) const { return id == o.id; }
 };
 
@@ -38,6 +40,9 @@ struct ControlState {
     bool pressed = false;       // actuated at or above the press point
     int64_t pressFrame = -1;    // the frame that sees the last press
     int64_t releaseFrame = -1;  // the frame that sees the last release
+    // A press taken by something else (the end of a rebind): the control
+    // reads released until it is let go.
+    bool consumed = false;
 };
 
 enum class GamepadButton {
@@ -83,6 +88,18 @@ public:
     // Path must name a control of a known layout.
     static bool IsValidPath(const std::string& path);
     static std::string LayoutOf(const std::string& path);
+    // The control part of a path ("<Gamepad>/dpad/up" -> "dpad/up").
+    static std::string ControlOf(const std::string& path);
+    // Whether `layout` is `base` or a layout based on it ("DualShockGamepad"
+    // is based on "Gamepad").
+    static bool IsLayoutBasedOn(const std::string& layout, const std::string& base);
+    // The layout a binding's controls would come from now: for "<Gamepad>"
+    // the variant of the gamepad used last (else "Gamepad"); otherwise the
+    // path's own layout.
+    static std::string DeviceLayoutFor(const std::string& path);
+    static void SetDeviceVariant(int deviceId, const std::string& variant);
+    // The press of `path` reaches no action: it reads released until let go.
+    static void ConsumePress(const std::string& path);
     // Texts for people: "<Keyboard>/leftShift" -> "Left Shift".
     static std::string DisplayName(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/InputFeed.h"
 
 namespace engine::SdlInput {
@@ -142,7 +143,11 @@ bool HandleEvent(const SDL_Event& e) {
             }
             c[id] = gc;
             const char* name = SDL_GameControllerName(gc);
-            InputFeed::GamepadAdded(id, name ? name : "Gamepad");
+            int device = InputFeed::GamepadAdded(id, name ? name : "Gamepad");
+            // PlayStation pads show their own button glyphs.
+            SDL_GameControllerType type = SDL_GameControllerGetType(gc);
+            if (type == SDL_CONTROLLER_TYPE_PS3 || type == SDL_CONTROLLER_TYPE_PS4 || type == SDL_CONTROLLER_TYPE_PS5)
+                InputSystem::SetDeviceVariant(device, "DualShockGamepad");
             return true;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/scene/DeferAwakeScope.h"
+#include "game/Input/BindingOverridesStore.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {
@@ -103,6 +104,9 @@ void InputManager::Awake() {
     if (!playerInput) playerInput = GetComponent<engine::PlayerInput>();
     if (!playerInput || !playerInput->actions)
         engine::Log::Error("InputManager has no player input with an action asset; input is off");
+    // The player's rebinds from earlier runs.
+    if (playerInput) BindingOverridesStore::Restore(playerInput->actions);
+    BindingOverridesStore::Restore(uiNavigate);
     // Each missing map or action is reported once here and skipped afterwards.
     ingameMap = Map("Ingame");
     uiMap = Map("UI");
@@ -241,6 +245,12 @@ void InputManager::ToggleInputs(bool value) {
 void InputManager::ToggleUIInputs(bool value) {
     if (uiMap) value ? uiMap->Enable() : uiMap->Disable();
     if (uiNavigate) value ? uiNavigate->Enable() : uiNavigate->Disable();
+    if (!value) return;
+    // Held switches stay off: a rebind ending under a popup must not free them.
+    Prune(closeOffHolders);
+    Prune(settingsOffHolders);
+    if (!closeOffHolders.empty()) Switch(uiCloseAction, false);
+    if (!settingsOffHolders.empty()) Switch(settingsAction, false);
 }
 
 void InputManager::ToggleAllInputs(bool value, bool forceSettings) {

@@ -10,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Input/InputTrigger.h"
+#include "engine/input/InputAction.h"
 #include "game/Saving/GameData.h"
+#include "game/Templates/ControlsScreenTemplate.h"
 #include "game/Settings/DropDownPopulation.h"
 #include "game/Settings/LanguageOption.h"
 #include "game/Settings/LanguageSelection.h"
@@ -266,10 +268,21 @@ SettingsScreen SettingsScreenTemplate::AddToScene(engine::Button* opener) {
     SettingsScreen screen = Build(nullptr, data ? data->playerSettings : nullptr);
     engine::Handle<Popup> p(screen.popup);
     if (opener) ButtonResponse::On(opener, [p] { if (p) p->Display(); });
-    // The close input closes it.
+    ControlsScreen controls = ControlsScreenTemplate::Build(nullptr, reg.Find<engine::InputActionAsset>("PlayerControls"),
+                                                            reg.Find<engine::InputActionAsset>("UINavigation"));
+    screen.controlsPage = controls.popup;
+    engine::Handle<Popup> c(controls.popup);
+    ButtonResponse::On(screen.controlsButton, [c] { if (c) c->Display(); });
+    // The close input closes the page on top.
     auto* close = screen.popup->gameObject()->AddComponent<InputTrigger>();
     close->inputActive = reg.Find<BoolVariable>("UICloseInput");
-    close->onActive = [p] { if (p && p->IsDisplayingFull()) p->Hide(); };
+    close->onActive = [p, c] {
+        if (c && c->IsDisplaying()) {
+            if (c->IsDisplayingFull()) c->Hide();
+            return;
+        }
+        if (p && p->IsDisplayingFull()) p->Hide();
+    };
     return screen;
 }
 

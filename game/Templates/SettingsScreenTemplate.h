@@ -30,6 +30,7 @@ struct SettingsScreen {
     // Control objects by setting name (the toggle, slider or dropdown's object).
     std::map<std::string, engine::GameObject*> controls;
     std::map<std::string, engine::Button*> resets;
+    Popup* controlsPage = nullptr;  // the controls page, when built with the screen
 };
 
 class SettingsScreenTemplate {
@@ -40,6 +41,7 @@ public:
     // Adds the settings screen to the current scene with its controls page,
     // opened by `opener` (a Settings button) when given.
     static SettingsScreen AddToScene(engine::Button* opener);
+
 };
 
 }  // namespace game

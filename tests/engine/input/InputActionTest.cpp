@@ -21,19 +21,19 @@ const char* kAsset = R"({
   "maps": [
     { "name": "Ingame", "actions": [
       { "name": "Attack", "type": "Button", "bindings": [
-        { "path": "<Keyboard>/j", "groups": "Keyboard" },
-        { "path": "<Gamepad>/buttonWest", "groups": "Gamepad" } ] },
+        { "id": "6fc41bbf-04e5-5e01-91ba-89712358e238", "path": "<Keyboard>/j", "groups": "Keyboard" },
+        { "id": "54b0cb38-dfd6-5c1e-a4f1-53fd2c09b5fb", "path": "<Gamepad>/buttonWest", "groups": "Gamepad" } ] },
       { "name": "Move", "type": "Value", "bindings": [
-        { "path": "2DVector", "composite": true },
-        { "name": "up", "path": "<Keyboard>/w", "groups": "Keyboard", "part": true },
-        { "name": "down", "path": "<Keyboard>/s", "groups": "Keyboard", "part": true },
-        { "name": "left", "path": "<Keyboard>/a", "groups": "Keyboard", "part": true },
-        { "name": "right", "path": "<Keyboard>/d", "groups": "Keyboard", "part": true },
-        { "path": "<Gamepad>/leftStick", "groups": "Gamepad" } ] } ] },
+        { "id": "5c55efc5-4cd6-53fe-9677-7651ed10b084", "path": "2DVector", "composite": true },
+        { "id": "69915831-e7ae-5fa6-922e-41c563b10a83", "name": "up", "path": "<Keyboard>/w", "groups": "Keyboard", "part": true },
+        { "id": "7bedeaa9-175a-5a9b-93df-726b55f8b775", "name": "down", "path": "<Keyboard>/s", "groups": "Keyboard", "part": true },
+        { "id": "e276e72f-39f6-5f66-afdf-e809630ca6a0", "name": "left", "path": "<Keyboard>/a", "groups": "Keyboard", "part": true },
+        { "id": "e3ca2982-8cdc-53ba-957c-712ef5f12c89", "name": "right", "path": "<Keyboard>/d", "groups": "Keyboard", "part": true },
+        { "id": "9fc735dd-69d3-53f5-9d9e-a53a233df22f", "path": "<Gamepad>/leftStick", "groups": "Gamepad" } ] } ] },
     { "name": "UI", "actions": [
       { "name": "Close", "type": "Button", "bindings": [
-        { "path": "<Keyboard>/escape", "groups": "Keyboard" },
-        { "path": "<Touchscreen>/press", "groups": "Touchscreen" } ] } ] } ]
+        { "id": "d9a058ec-0178-57b7-b8ef-2c6946e4568a", "path": "<Keyboard>/escape", "groups": "Keyboard" },
+        { "id": "35e554cb-49e0-5ed6-aeec-57646e06c0c2", "path": "<Touchscreen>/press", "groups": "Touchscreen" } ] } ] } ]
 })";
 
 class InputActionTest : public testing_support::TestWorld {
@@ -118,7 +118,7 @@ TEST_F(InputActionTest, DisplayStringsAndGroupSearch) {
 TEST_F(InputActionTest, UnknownControlInContentIsAnError) {
     ContentErrors errors;
     EXPECT_FALSE(AssetRegistry::Get().LoadText(
-        R"({"type":"InputActionAsset","name":"Bad","maps":[{"name":"M","actions":[{"name":"A","bindings":[{"path":"<Keyboard>/nokey"}]}]}]})",
+        R"({"type":"InputActionAsset","name":"Bad","maps":[{"name":"M","actions":[{"name":"A","bindings":[{"id": "6814614c-4a77-5f5f-b9b0-fd24769ab6ae", "path":"<Keyboard>/nokey"}]}]}]})",
         "input/bad.json", errors));
     EXPECT_TRUE(errors.Contains("<Keyboard>/nokey")) << errors.ToString();
 }
@@ -173,6 +173,150 @@ TEST_F(InputActionTest, OverridesRoundTripAsTextAndBadTextChangesNothing) {
                          {"action":"Ingame/Attack","index":1,"path":"<Gamepad>/buttonNorth"}]})"));
     EXPECT_EQ(attack->bindings[0].effectivePath(), "<Keyboard>/j");
     EXPECT_EQ(attack->bindings[1].effectivePath(), "<Gamepad>/buttonNorth");
+}
+
+TEST(InputBindingIdTest, OnlyTheGuidTextFormIsAnId) {
+    struct Case {
+        const char* text;
+        const char* normalized;  // nullptr: refused
+    } cases[] = {
+        {"6fc41bbf-04e5-5e01-91ba-89712358e238", "6fc41bbf-04e5-5e01-91ba-89712358e238"},
+        {"6FC41BBF-04E5-5E01-91BA-89712358E238", "6fc41bbf-04e5-5e01-91ba-89712358e238"},
+        {"", nullptr},
+        {"6fc41bbf04e55e0191ba89712358e238", nullptr},
+        {"6fc41bbf-04e5-5e01-91ba-89712358e23", nullptr},
+        {"6fc41bbf-04e5-5e01-91ba-89712358e2388", nullptr},
+        {"6fc41bbg-04e5-5e01-91ba-89712358e238", nullptr},
+        {"{6fc41bbf-04e5-5e01-91ba-89712358e238}", nullptr},
+    };
+    for (auto& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_EQ(InputBinding::ParseId(c.text, out), c.normalized != nullptr) << c.text;
+        EXPECT_EQ(out, c.normalized ? c.normalized : "unchanged") << c.text;
+    }
+}
+
+TEST_F(InputActionTest, BindingIdsAreRequiredWellFormedAndUniqueInContent) {
+    struct Case {
+        const char* bindings;
+        const char* error;
+    } cases[] = {
+        {R"([{"path":"<Keyboard>/j"}])", "needs an id"},
+        {R"([{"id":"not-a-guid","path":"<Keyboard>/j"}])", "'not-a-guid' is not a GUID"},
+        {R"([{"id":"0b6b7d52-2f39-4f5e-9a43-5f0f3c0d7a11","path":"<Keyboard>/j"},
+             {"id":"0B6B7D52-2F39-4F5E-9A43-5F0F3C0D7A11","path":"<Keyboard>/k"}])", "used twice"},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        ContentErrors errors;
+        std::string name = "Ids" + std::to_string(n++);
+        std::string text = R"({"type":"InputActionAsset","name":")" + name +
+                           R"(","maps":[{"name":"M","actions":[{"name":"A","bindings":)" + c.bindings + "}]}]}";
+        EXPECT_FALSE(AssetRegistry::Get().LoadText(text, "input/" + name + ".json", errors)) << c.bindings;
+        EXPECT_TRUE(errors.Contains(c.error)) << errors.ToString();
+        EXPECT_TRUE(errors.Contains(".id")) << errors.ToString();
+    }
+}
+
+TEST_F(InputActionTest, BindingsAreFoundByIdAndShowTheirDeviceLayoutAndControl) {
+    EXPECT_EQ(attack->FindBindingIndex("54B0CB38-DFD6-5C1E-A4F1-53FD2C09B5FB"), 1);
+    EXPECT_EQ(attack->FindBindingIndex("54b0cb38"), -1);
+    EXPECT_EQ(attack->FindBindingIndex("e276e72f-39f6-5f66-afdf-e809630ca6a0"), -1);  // another action's
+    EXPECT_EQ(attack->actionMap()->name, "Ingame");
+    EXPECT_EQ(attack->actionMap()->asset(), asset);
+
+    std::string layout, control;
+    EXPECT_EQ(attack->GetBindingDisplayString(0, DisplayStringDefault, layout, control), "J");
+    EXPECT_EQ(layout, "Keyboard");
+    EXPECT_EQ(control, "j");
+    attack->ApplyBindingOverride(0, "<Keyboard>/downArrow");
+    EXPECT_EQ(attack->GetBindingDisplayString(0, DisplayStringDefault, layout, control), "Down Arrow");
+    EXPECT_EQ(control, "downArrow");
+    EXPECT_EQ(attack->GetBindingDisplayString(0, DisplayStringIgnoreOverrides, layout, control), "J");
+
+    // A pad's own kind of layout, based on the general one.
+    EXPECT_EQ(attack->GetBindingDisplayString(1, DisplayStringDefault, layout, control), "Button West");
+    EXPECT_EQ(layout, "Gamepad");
+    int pad = in.ConnectGamepad("Wireless Controller");
+    InputSystem::SetDeviceVariant(pad, "DualShockGamepad");
+    attack->GetBindingDisplayString(1, DisplayStringDefault, layout, control);
+    EXPECT_EQ(layout, "DualShockGamepad");
+    EXPECT_EQ(control, "buttonWest");
+    EXPECT_TRUE(InputSystem::IsLayoutBasedOn("DualShockGamepad", "Gamepad"));
+    EXPECT_FALSE(InputSystem::IsLayoutBasedOn("Gamepad", "DualShockGamepad"));
+    EXPECT_FALSE(InputSystem::IsLayoutBasedOn("Keyboard", "Gamepad"));
+}
+
+TEST_F(InputActionTest, OverrideChangesAreAnnouncedAndAGroupsOverridesGoTogether) {
+    std::vector<InputActionChange> seen;
+    auto sub = InputAction::OnActionChange().Subscribe([&](const InputActionChange& c) { seen.push_back(c); });
+    attack->ApplyBindingOverride(0, "<Keyboard>/k");
+    attack->ApplyBindingOverride(0, "<Keyboard>/k");  // no change, no news
+    attack->ApplyBindingOverride(1, "<Gamepad>/buttonNorth");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].action, attack);
+    EXPECT_EQ(seen[0].asset, asset);
+    attack->RemoveBindingOverridesInGroup("Gamepad");
+    EXPECT_EQ(attack->bindings[0].effectivePath(), "<Keyboard>/k");
+    EXPECT_EQ(attack->bindings[1].effectivePath(), "<Gamepad>/buttonWest");
+    ASSERT_TRUE(asset->LoadBindingOverridesFromJson(asset->SaveBindingOverridesAsJson()));
+    EXPECT_EQ(seen.back().action, nullptr);
+    EXPECT_EQ(seen.back().asset, asset);
+}
+
+TEST_F(InputActionTest, SavedOverridesNameBindingsByIdSoTheyFollowTheBindingNotItsPlace) {
+    attack->ApplyBindingOverride(1, "<Gamepad>/buttonNorth");
+    std::string saved = asset->SaveBindingOverridesAsJson();
+    EXPECT_NE(saved.find("54b0cb38-dfd6-5c1e-a4f1-53fd2c09b5fb"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\"index\""), std::string::npos) << saved;
+    asset->RemoveAllBindingOverrides();
+    // The bindings moved in a later build: the override follows its binding.
+    std::swap(attack->bindings[0], attack->bindings[1]);
+    ASSERT_TRUE(asset->LoadBindingOverridesFromJson(saved));
+    EXPECT_EQ(attack->bindings[0].effectivePath(), "<Gamepad>/buttonNorth");
+    EXPECT_EQ(attack->bindings[1].effectivePath(), "<Keyboard>/j");
+    // An id of no binding is skipped with a warning.
+    ASSERT_TRUE(asset->LoadBindingOverridesFromJson(
+        R"({"bindings":[{"action":"Ingame/Attack","id":"00000000-0000-0000-0000-000000000000","path":"<Keyboard>/x"}]})"));
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "unknown binding Ingame/Attack"));
+}
+
+TEST_F(InputActionTest, ExcludingAStickRefusesItsDirectionsButNotItsPress) {
+    struct Case {
+        const char* offered;
+        bool taken;
+    } cases[] = {
+        {"<Gamepad>/leftStick/up", false}, {"<Gamepad>/leftStick/left", false},
+        {"<Gamepad>/rightStick/down", false}, {"<Gamepad>/leftStickPress", true}, {"<Gamepad>/buttonNorth", true},
+    };
+    for (auto& c : cases) {
+        auto op = attack->PerformInteractiveRebinding(1);
+        op->WithControlsExcluding("<Gamepad>/leftStick").WithControlsExcluding("<Gamepad>/rightStick").Start();
+        EXPECT_EQ(op->Offer(0, c.offered), c.taken) << c.offered;
+        op->Cancel();
+        attack->RemoveAllBindingOverrides();
+    }
+}
+
+TEST_F(InputActionTest, ThePressEndingAListenReachesNoActionUntilLetGo) {
+    // Another action of the map listens to the key being bound.
+    InputAction* close = asset->FindAction("UI/Close");
+    close->ApplyBindingOverride(0, "<Keyboard>/k");
+    auto op = attack->PerformInteractiveRebinding(0);
+    op->Start();
+    in.Press("<Keyboard>/k");
+    Step();
+    EXPECT_TRUE(op->completed());
+    EXPECT_FALSE(close->WasPressedThisFrame());
+    EXPECT_FALSE(attack->IsPressed());
+    Step();
+    EXPECT_FALSE(close->IsPressed());
+    in.Release("<Keyboard>/k");
+    Step();
+    in.Press("<Keyboard>/k");
+    Step();
+    EXPECT_TRUE(close->WasPressedThisFrame());
+    EXPECT_TRUE(attack->WasPressedThisFrame());
 }
 
 // ---- schemes and devices

@@ -300,7 +300,7 @@ class InputManagerMissingTest : public testing_support::TestWorld {};
 TEST_F(InputManagerMissingTest, MissingMapsAndActionsAreLoggedOnceAndSkipped) {
     ContentErrors errors;
     ASSERT_TRUE(AssetRegistry::Get().LoadText(
-        R"([{"type":"InputActionAsset","name":"Tiny","maps":[{"name":"Ingame","actions":[{"name":"Attack","bindings":[{"path":"<Keyboard>/j"}]}]}]},
+        R"([{"type":"InputActionAsset","name":"Tiny","maps":[{"name":"Ingame","actions":[{"name":"Attack","bindings":[{"id":"0b6b7d52-2f39-4f5e-9a43-5f0f3c0d7a11","path":"<Keyboard>/j"}]}]}]},
             {"type":"BoolVariable","name":"AttackInput"}, {"type":"BoolVariable","name":"DashInput"}])",
         "input/tiny.json", errors))
         << errors.ToString();
