@@ -47,6 +47,8 @@ const std::vector<CommandLine::Option>& CommandLine::Table() {
          }},
         {"--content", nullptr, "DIR", "load the game's content from DIR instead of the built-in content folder",
          [](Options& o, const std::string& v) { o.contentDir = v; return std::string(); }},
+        {"--developer", nullptr, nullptr, "add the developer menu (F1) and the build and console overlays (F2)",
+         [](Options& o, const std::string&) { o.developer = true; return std::string(); }},
         {"--fullscreen", nullptr, nullptr, "open the window full screen (for this session, over the saved settings)",
          [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
         {"--resolution", nullptr, "WxH", "window size (for this session, over the saved settings), or the frame size headless (default 1280x720)", ApplyResolution},

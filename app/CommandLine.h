@@ -18,6 +18,7 @@ struct Options {
     std::string scene;       // start here instead of the boot scene
     bool hasSeed = false;    // --seed given: the one generator starts from `seed`
     int seed = 0;
+    bool developer = false;  // the developer menu and overlays
     bool help = false;
     bool version = false;
 };

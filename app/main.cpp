@@ -36,6 +36,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
+#include "game/Debug/DeveloperMode.h"
 #include "game/Debug/ScriptedRun.h"
 #include "game/Scenes/GameScenes.h"
 
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
     if (opts.hasSeed) engine::Log::Info("Random seed " + std::to_string(seed) + " (--seed)");
     engine::Random::InitState(seed);
     auto& world = engine::World::Get();
+    game::DeveloperMode::Set(opts.developer);
+    if (opts.developer) engine::Log::Info("Developer tools on (--developer): F1 menu, F2 overlays");
     game::RegisterGameScenes();
 
     if (opts.headless) {

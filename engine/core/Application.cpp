@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include <sys/utsname.h>
+
 #include "engine/core/StaticReset.h"
 
 #ifndef QUELMIRE_VERSION
@@ -90,6 +92,18 @@ void Application::Reset() {
     backgroundChanged().Clear();
     focusChanged().Clear();
     quitting().Clear();
+}
+
+std::string Application::DeviceModel() {
+    utsname u{};
+    if (uname(&u) != 0) return "desktop";
+    return std::string(u.machine) + " desktop";
+}
+
+std::string Application::OperatingSystem() {
+    utsname u{};
+    if (uname(&u) != 0) return "unknown";
+    return std::string(u.sysname) + " " + u.release;
 }
 
 }  // namespace engine

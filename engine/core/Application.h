@@ -16,6 +16,10 @@ public:
     // "0.1.0": the build's version.
     static const std::string& version();
     static void SetVersion(std::string text);
+    // For build information: the machine's kind ("x86_64 desktop") and the
+    // operating system with its release ("Linux 6.1.0").
+    static std::string DeviceModel();
+    static std::string OperatingSystem();
 
     // Asks the platform to quit after the current frame. The main loop polls
     // IsQuitRequested(); the quit notification follows from there.

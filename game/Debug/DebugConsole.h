@@ -1,6 +1,6 @@
 #pragma once
 // The on-screen debug console: the cloud-save and boot lines, newest last,
-// trimmed to a line limit. Hidden unless switched on.
+// trimmed to its line limit. Its panel shows only for developers.
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -15,14 +15,20 @@ namespace game {
 class DebugConsole : public engine::Behaviour {
 public:
     static DebugConsole* Instance() { return instance.Get(); }
-    // Appends a line to the console; without a console, a warning in the log.
+    // Appends a line to the console; without a console or its label, a
+    // warning in the log instead.
     static void Log(const std::string& message);
+    // "[HH:mm:ss] message" at the local time now.
+    static void LogTimestamped(const std::string& message);
+    static void Clear();
 
     // Configured.
-    engine::Text* consoleText = nullptr;  // optional display
-    int lineLimit = 20;
+    engine::Handle<engine::Text> debugText;
+    // Pieces kept after splitting at line breaks; the empty piece after the
+    // last break counts, so maxLines - 1 messages stay.
+    int maxLines = 50;
 
-    const std::string& Contents() const { return contents; }
+    const std::string& Contents() const;
 
     void Awake() override;
 
@@ -30,7 +36,6 @@ public:
 
 private:
     static inline engine::Handle<DebugConsole> instance;
-    std::string contents;
 };
 
 }  // namespace game

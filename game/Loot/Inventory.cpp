@@ -1,5 +1,8 @@
 #include "game/Loot/Inventory.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -19,7 +22,9 @@ engine::EventInstance CreatePop(const AudioEventSO* sound) {
 void Inventory::AddToDictionary(const std::string& loot, int count) {
     auto it = InventoryDictionary.find(loot);
     if (it != InventoryDictionary.end()) {
-        it->second.count += count;
+        // Counts stop at the largest 32-bit number rather than wrapping.
+        int64_t sum = static_cast<int64_t>(it->second.count) + count;
+        it->second.count = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     } else {
         it = InventoryDictionary.emplace(loot, InventoryItemData(count, false)).first;
     }

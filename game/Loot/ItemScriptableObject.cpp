@@ -1,5 +1,8 @@
 #include "game/Loot/ItemScriptableObject.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cmath>
 
 #include "engine/assets/AssetRegistry.h"
@@ -45,7 +48,8 @@ void ItemScriptableObject::ManuallySetData(const std::string& newName, const std
 void ItemScriptableObject::OnCollect(int count, engine::Vector3 /*origin*/) {
     if (playerInventory) playerInventory->AddToDictionary(itemId, count);
     else engine::Log::Error("Item '" + itemId + "' has no inventory to collect into");
-    LevelManager::ItemsCollected[itemId] += count;
+    int& tally = LevelManager::ItemsCollected[itemId];
+    tally = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(tally) + count, INT32_MIN, INT32_MAX));
 }
 
 void ItemScriptableObject::Describe(engine::FieldVisitor& v) {

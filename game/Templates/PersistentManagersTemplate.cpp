@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Audio/AudioManager.h"
-#include "game/Debug/DebugConsole.h"
+#include "game/Templates/DeveloperToolsTemplate.h"
 #include "game/Input/HapticManager.h"
 #include "game/Input/InputManager.h"
 #include "game/Input/UIInputModule.h"
@@ -96,7 +96,7 @@ void PersistentManagersTemplate::Build(engine::GameObject& root) {
     loot->gameData = gameData;
     loot->coinObject = reg.Find<Coin>("Coin");
 
-    root.AddComponent<DebugConsole>();
+    DeveloperToolsTemplate::Build(root);
     root.AddComponent<engine::EventSystem>();
     auto* module = root.AddComponent<UIInputModule>();
     module->actions = input ? input->uiNavigate : reg.Find<engine::InputActionAsset>("UINavigation");

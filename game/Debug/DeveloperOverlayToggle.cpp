@@ -1,0 +1,1 @@
+#include "game/Debug/DeveloperOverlayToggle.h"
