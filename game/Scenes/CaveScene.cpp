@@ -24,6 +24,7 @@
 #include "game/Tiles/TileDestroyedData.h"
 #include "game/Tiles/TileExit.h"
 #include "game/Tiles/TileLever.h"
+#include "game/Tiles/TileVoidEntrance.h"
 #include "game/Input/InputTrigger.h"
 #include "game/Managers/FloorLoopSettings.h"
 #include "game/Managers/GameManager.h"
@@ -164,7 +165,8 @@ void CaveScene::Build() {
     Listen(wiring, "DebugSkipFloor", [lm] { if (lm) lm->StartNextLevel(); });
     Listen(wiring, "PlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });
     Listen(wiring, "OnFrozenGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGameIce(); });
-    Listen(wiring, "OnVoidEntranceOpened", [] { if (auto* gm = GameManager::Instance()) gm->TriggerEnding(); });
+    // Entering the opened void entrance ends the run with the ending.
+    TileVoidEntrance::triggerEnding = [] { if (auto* gm = GameManager::Instance()) gm->TriggerEnding(); };
 
     // The pause menu: back to the run, or leave it.
     engine::Canvas* pauseCanvas = UIFactory::ScreenCanvas("PauseMenu", 60);

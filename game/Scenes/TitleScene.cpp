@@ -7,11 +7,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Managers/GameManager.h"
 #include "game/Saving/GameData.h"
 #include "game/Templates/SettingsScreenTemplate.h"
 #include "game/UI/ButtonResponse.h"
+#include "game/UI/HighscoreDisplay.h"
+#include "game/UI/Highscores.h"
+#include "game/UI/StartScreen.h"
 #include "game/UI/SelectOnStart.h"
 #include "game/UI/MainMenu.h"
 #include "game/UI/NewGameStarter.h"
@@ -28,6 +32,63 @@ engine::CanvasGroup* GroupedLabel(const std::string& name, engine::Transform* pa
     auto* go = UIFactory::Element(name, parent, at, {1600, size * 2});
     UIFactory::Label("Text", go->transform(), {0, 0}, {1600, size * 2}, text, size);
     return UIFactory::Group(go, 0);
+}
+
+// The high-score table over the menu: five rows, the own-score row, the name
+// entry, and Replay (a new run) and Back.
+StartScreen* BuildHighscores(engine::Transform* canvas, engine::CanvasGroup* mainMenu) {
+    auto* root = UIFactory::Stretched("Highscores", canvas);
+    UIFactory::Group(root, 0);
+    auto* table = root->AddComponent<Highscores>();
+    auto* shown = UIFactory::Element("Table", root->transform(), {0, 60}, {1000, 700});
+    UIFactory::Label("Heading", shown->transform(), {0, 300}, {1000, 100}, "High scores", 72);
+    auto row = [](const std::string& name, engine::Transform* parent, float y) {
+        auto* go = UIFactory::Element(name, parent, {0, y}, {900, 80});
+        auto* d = go->AddComponent<HighscoreDisplay>();
+        d->playerName = UIFactory::Label("Name", go->transform(), {-200, 0}, {500, 80}, "", 44);
+        d->score = UIFactory::Label("Score", go->transform(), {300, 0}, {300, 80}, "-", 44);
+        return d;
+    };
+    for (size_t i = 0; i < Highscores::TableSize; ++i)
+        table->displays.push_back(row("Row" + std::to_string(i + 1), shown->transform(), 190 - 90.0f * static_cast<float>(i)));
+    table->yourScore = row("YourScore", shown->transform(), -280);
+    table->yourScore->playerName->SetText("Your score");
+    table->highscoreDisplay = shown;
+
+    auto* entry = UIFactory::Element("NewHighscore", root->transform(), {0, 60}, {1000, 500});
+    UIFactory::Label("Prompt", entry->transform(), {0, 150}, {1000, 100}, "New high score! Your name:", 56);
+    auto* fieldGo = UIFactory::Image("Name", entry->transform(), {0, 20}, {700, 96}, {1, 1, 1, 1}, "Panel")->gameObject();
+    auto* field = fieldGo->AddComponent<engine::InputField>();
+    field->characterLimit = static_cast<int>(Highscores::MaxNameLength);
+    field->textComponent = UIFactory::Label("Text", fieldGo->transform(), {0, 0}, {660, 96}, "", 44);
+    field->placeholder = UIFactory::Label("Placeholder", fieldGo->transform(), {0, 0}, {660, 96}, "Player", 44);
+    table->textField = field;
+    engine::Button* ok = UIFactory::Button("Accept", entry->transform(), {0, -130}, "OK");
+    engine::Handle<Highscores> h(table);
+    ButtonResponse::On(ok, [h] {
+        if (!h) return;
+        h->AcceptName();
+        if (auto* es = engine::EventSystem::current()) es->SetSelectedGameObject(h->backButton);
+    });
+    table->acceptResponse = field->onSubmit.Subscribe([h](const std::string&) { if (h) h->AcceptName(); });
+    table->newHighscore = entry;
+    entry->SetActive(false);
+    shown->SetActive(false);
+
+    auto* screen = root->AddComponent<StartScreen>();
+    screen->mainMenu = mainMenu;
+    screen->highscores = table;
+    engine::Button* replay = UIFactory::Button("Replay", root->transform(), {-260, -420}, "Replay");
+    engine::Button* back = UIFactory::Button("Back", root->transform(), {260, -420}, "Back");
+    replay->navigation.mode = back->navigation.mode = engine::Navigation::Mode::Explicit;
+    replay->navigation.selectOnRight = back;
+    back->navigation.selectOnLeft = replay;
+    table->replayButton = replay->gameObject();
+    engine::Handle<StartScreen> st(screen);
+    ButtonResponse::On(replay, [st] { if (st) st->StartGame(); });
+    table->backButton = back->gameObject();
+    ButtonResponse::On(back, [st] { if (st) st->HideHighscores(); });
+    return screen;
 }
 }  // namespace
 
@@ -58,12 +119,16 @@ void TitleScene::Build() {
     menu->compilingCanvas = GroupedLabel("Compiling", canvas->transform(), {0, 0}, "Preparing the caves...", 56);
 
     engine::Button* play = UIFactory::Button("Play", menuRoot->transform(), {0, -60}, "Play");
-    engine::Button* newGame = UIFactory::Button("NewGame", menuRoot->transform(), {0, -180}, "New game");
-    engine::Button* quit = UIFactory::Button("Quit", menuRoot->transform(), {0, -300}, "Quit");
+    engine::Button* scores = UIFactory::Button("Highscores", menuRoot->transform(), {0, -170}, "High scores");
+    engine::Button* newGame = UIFactory::Button("NewGame", menuRoot->transform(), {0, -280}, "New game");
+    engine::Button* quit = UIFactory::Button("Quit", menuRoot->transform(), {0, -390}, "Quit");
     play->navigation.mode = engine::Navigation::Mode::Explicit;
-    play->navigation.selectOnDown = newGame;
+    play->navigation.selectOnDown = scores;
+    scores->navigation.mode = engine::Navigation::Mode::Explicit;
+    scores->navigation.selectOnUp = play;
+    scores->navigation.selectOnDown = newGame;
     newGame->navigation.mode = engine::Navigation::Mode::Explicit;
-    newGame->navigation.selectOnUp = play;
+    newGame->navigation.selectOnUp = scores;
     newGame->navigation.selectOnDown = quit;
     quit->navigation.mode = engine::Navigation::Mode::Explicit;
     quit->navigation.selectOnUp = newGame;
@@ -93,10 +158,26 @@ void TitleScene::Build() {
     });
 
     // Settings, beside Quit.
-    engine::Button* settings = UIFactory::Button("Settings", menuRoot->transform(), {560, -300}, "Settings", {400, 96});
+    engine::Button* settings = UIFactory::Button("Settings", menuRoot->transform(), {560, -390}, "Settings", {400, 96});
     quit->navigation.selectOnRight = settings;
     settings->navigation = engine::Navigation::Explicit(newGame, nullptr, quit, nullptr);
     SettingsScreenTemplate::AddToScene(settings);
+    engine::Handle<StartScreen> start(BuildHighscores(canvas->transform(), mainGroup));
+    if (start && start->highscores && start->highscores->backButton) {
+        auto* backButton = start->highscores->backButton->GetComponent<engine::Button>();
+        ButtonResponse::On(backButton, [scores] {
+            if (auto* es = engine::EventSystem::current()) es->SetSelectedGameObject(scores->gameObject());
+        });
+    }
+    // Keys and gamepads carry on in the table: the name field or Back.
+    ButtonResponse::On(scores, [start, scores] {
+        if (!start) return;
+        start->ShowHighscores();
+        auto* es = engine::EventSystem::current();
+        if (!es || !start->highscores) return;
+        Highscores* h = start->highscores;
+        es->SetSelectedGameObject(h->WaitingForName() && h->textField ? h->textField->gameObject() : h->backButton);
+    });
 
     // Play is selected first, so a key or button press works at once.
     canvas->gameObject()->AddComponent<SelectOnStart>()->target = play->gameObject();

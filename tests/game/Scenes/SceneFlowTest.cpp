@@ -9,6 +9,8 @@
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/TimeScaleOwner.h"
 #include "game/Saving/GameData.h"
+#include "game/Events/GameEvent.h"
+#include "game/Tiles/TileVoidEntrance.h"
 #include "game/UI/Transition.h"
 #include "game/Variables/BoolVariable.h"
 
@@ -146,6 +148,17 @@ TEST_F(SceneFlowTest, ReturningWithoutGameOverClearsTheRun) {
     EXPECT_FALSE(GameManager::Ingame);
     ASSERT_TRUE(StepUntilScene(game::CampSceneName));
     EXPECT_EQ(overs, 0);
+}
+
+TEST_F(SceneFlowTest, TheVoidEntranceEndsTheRunWhenEnteredNotWhenOpened) {
+    EnterCave();
+    engine::AssetRegistry::Get().Find<game::GameEvent>("OnVoidEntranceOpened")->Raise();
+    Step(5);
+    EXPECT_TRUE(GameManager::Ingame) << "opening it only opens it";
+    ASSERT_TRUE(game::TileVoidEntrance::triggerEnding);
+    game::TileVoidEntrance::triggerEnding();
+    EXPECT_FALSE(GameManager::Ingame);
+    EXPECT_TRUE(StepUntilScene(game::EndingSceneName, 10));
 }
 
 }  // namespace
