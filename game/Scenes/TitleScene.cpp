@@ -63,7 +63,7 @@ StartScreen* BuildHighscores(engine::Transform* canvas, engine::CanvasGroup* mai
     field->textComponent = UIFactory::Label("Text", fieldGo->transform(), {0, 0}, {660, 96}, "", 44);
     field->placeholder = UIFactory::Label("Placeholder", fieldGo->transform(), {0, 0}, {660, 96}, "Player", 44);
     table->textField = field;
-    engine::Button* ok = UIFactory::Button("Accept", entry->transform(), {0, -130}, "OK");
+    engine::Button* ok = UIFactory::Button("AcceptName", entry->transform(), {0, -130}, "OK");
     engine::Handle<Highscores> h(table);
     ButtonResponse::On(ok, [h] {
         if (!h) return;
@@ -79,7 +79,7 @@ StartScreen* BuildHighscores(engine::Transform* canvas, engine::CanvasGroup* mai
     screen->mainMenu = mainMenu;
     screen->highscores = table;
     engine::Button* replay = UIFactory::Button("Replay", root->transform(), {-260, -420}, "Replay");
-    engine::Button* back = UIFactory::Button("Back", root->transform(), {260, -420}, "Back");
+    engine::Button* back = UIFactory::Button("ScoresBack", root->transform(), {260, -420}, "Back");
     replay->navigation.mode = back->navigation.mode = engine::Navigation::Mode::Explicit;
     replay->navigation.selectOnRight = back;
     back->navigation.selectOnLeft = replay;

@@ -109,7 +109,7 @@ TEST_F(TitleTest, TheOtherButtonsShowScoresStartANewGameOrQuit) {
     };
     const Case cases[] = {
         {"high scores, then replay", {"Highscores", "Replay"}, game::CampSceneName, false},
-        {"high scores, then back", {"Highscores", "Back"}, nullptr, false},
+        {"high scores, then back", {"Highscores", "ScoresBack"}, nullptr, false},
         {"new game, declined", {"NewGame", "No"}, nullptr, false},
         {"new game, confirmed", {"NewGame", "Yes"}, game::IntroVoidSceneName, false},
         {"quit", {"Quit"}, nullptr, true},
@@ -149,7 +149,7 @@ TEST_F(TitleTest, AScoreOnTheManagerAsksForANameWhenTheTableOpens) {
     auto* table = world().FindObjectOfType<game::Highscores>();
     ASSERT_TRUE(table->WaitingForName());
     StepSeconds(1.1f);
-    Press("Accept");
+    Press("AcceptName");
     Step();
     EXPECT_FALSE(table->WaitingForName());
     EXPECT_EQ(table->highscores[0].name, "Player");
