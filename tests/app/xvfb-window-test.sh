@@ -72,7 +72,10 @@ grep -q "ALSA lib" "$quiet" && fail "the sound library's own lines reached the o
 
 # SIGTERM in a window takes the normal quit too.
 term="$work/sigterm.txt"
-"$game" --content "$content" --resolution 640x360 >"$term" 2>&1 &
+# The leak check is left to the runs above: stopped by a signal, this
+# compiler's leak checker now and then trips over the display libraries'
+# thread-local blocks at exit and crashes itself.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --content "$content" --resolution 640x360 >"$term" 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do grep -q "Display: SDL2 window" "$term" && break; sleep 0.1; done
 sleep 0.5
