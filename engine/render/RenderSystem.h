@@ -23,13 +23,16 @@ public:
     // Null while nothing was ever registered (and during shut-down).
     static RenderSystem* Find() { return World::Get().FindSystem<RenderSystem>(); }
 
-    const std::vector<Renderer*>& Renderers() const { return renderers; }
+    // In the order they were listed (a re-listed renderer goes last).
+    const std::vector<Renderer*>& Renderers();
     const std::vector<Camera*>& Cameras() const { return cameras; }
     const std::vector<FollowCamera*>& VirtualCameras() const { return virtualCameras; }
     int64_t NextStamp() { return ++stamp; }
 
-    void Add(Renderer* r) { AddUnique(renderers, r); }
-    void Remove(Renderer* r) { RemoveFrom(renderers, r); }
+    // Constant time: each renderer knows its place, and a removal leaves a
+    // hole that the next read (or a growing list) closes, keeping the order.
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
     void Add(Camera* c) { AddUnique(cameras, c); }
     void Remove(Camera* c) { RemoveFrom(cameras, c); }
     void Add(FollowCamera* c) { AddUnique(virtualCameras, c); }
@@ -50,7 +53,9 @@ private:
                 return;
             }
     }
-    std::vector<Renderer*> renderers;
+    void CompactRenderers();
+    std::vector<Renderer*> renderers;  // null where one was removed
+    size_t rendererHoles = 0;
     std::vector<Camera*> cameras;
     std::vector<FollowCamera*> virtualCameras;
     int64_t stamp = 0;

@@ -30,7 +30,9 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
     bool ownsMaterial = false;
+    int renderSlot = -1;  // place in the render system's list, -1 when not listed
 };
 
 }  // namespace engine

@@ -23,10 +23,12 @@ GameObject* GameObject::Create(const std::string& objectName, Transform* parent)
     return World::Get().CreateGameObject(objectName, parent);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transformComponent; t; t = t->parent())
-        if (!t->gameObject()->active) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transformComponent->parent();
+    bool now = active && (!parent || parent->gameObject()->activeHierarchy);
+    if (now == activeHierarchy) return;  // the subtree below still agrees
+    activeHierarchy = now;
+    for (Transform* child : transformComponent->children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 int GameObject::SceneHandle() const {
@@ -39,6 +41,7 @@ void GameObject::SetActive(bool value) {
     if (active == value) return;
     bool was = activeInHierarchy();
     active = value;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
 }

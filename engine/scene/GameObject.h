@@ -21,7 +21,8 @@ public:
     Transform* transform() const { return transformComponent; }
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking is free.
+    bool activeInHierarchy() const { return activeHierarchy; }
     void SetActive(bool value);
 
     int layer = 0;
@@ -86,10 +87,14 @@ private:
     }
     void AttachComponent(std::unique_ptr<Component> c);
     void PropagateActive(bool becameActive);
+    // Recomputes the cached hierarchy flag of this object and, where it
+    // changed, of its subtree.
+    void RefreshActiveInHierarchy();
 
     std::vector<std::unique_ptr<Component>> components;
     Transform* transformComponent = nullptr;
     bool active = true;
+    bool activeHierarchy = true;  // active here and in every parent
     int sceneHandle = 0;
     bool inSweep = false;  // freed by the destroy batch being finished
 };

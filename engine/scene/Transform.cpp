@@ -60,6 +60,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parentTransform = newParent;
     if (newParent) newParent->childList.push_back(this);
+    gameObject()->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -253,3 +253,59 @@ TEST_F(SceneRulesTest, BehavioursFreedDuringAWalkAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The active-in-hierarchy flag is kept rather than walked: it must match the
+// walk up the parents after every change of activity or parent.
+bool WalkedActive(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
+}
+
+TEST_F(SceneRulesTest, ActiveInHierarchyFollowsEveryActivityAndParentChange) {
+    std::vector<GameObject*> gos;
+    for (int i = 0; i < 12; ++i) gos.push_back(GameObject::Create("go" + std::to_string(i)));
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        GameObject* go = gos[next(12)];
+        switch (next(3)) {
+            case 0: go->SetActive(!go->activeSelf()); break;
+            case 1: go->transform()->SetParent(gos[next(12)]->transform()); break;  // cycles are refused
+            default: go->transform()->SetParent(nullptr); break;
+        }
+        for (GameObject* g : gos) ASSERT_EQ(g->activeInHierarchy(), WalkedActive(g)) << "round " << round << ", " << g->name;
+    }
+}
+
+// While a subtree wakes, every object in it already reads as active.
+class ActivityReader : public Behaviour {
+public:
+    GameObject* watched = nullptr;
+    void OnEnable() override { calls.push_back(std::string("sees ") + (watched->activeInHierarchy() ? "active" : "inactive")); }
+    void OnDisable() override { calls.push_back(std::string("sees ") + (watched->activeInHierarchy() ? "active" : "inactive")); }
+};
+
+TEST_F(SceneRulesTest, ActivityIsSettledForTheWholeSubtreeBeforeItsCallbacks) {
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", root->transform());
+    auto* leaf = GameObject::Create("leaf", mid->transform());
+    root->SetActive(false);
+    root->AddComponent<ActivityReader>()->watched = leaf;
+    leaf->AddComponent<ActivityReader>()->watched = mid;
+    calls.clear();
+    root->SetActive(true);
+    auto* other = GameObject::Create("other");
+    mid->transform()->SetParent(other->transform());  // leaves root: still active
+    other->SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"sees active", "sees active", "sees inactive"})) << ::testing::PrintToString(calls);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(root->activeInHierarchy());
+}
+
+}  // namespace
