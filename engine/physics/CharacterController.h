@@ -40,6 +40,7 @@ public:
     int collisionFlags() const { return lastFlags; }
 
     WorldShape ComputeShape() const override;
+    bool IsController() const override { return true; }
 
 private:
     Vector3 lastVelocity;

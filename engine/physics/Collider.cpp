@@ -33,7 +33,15 @@ Bounds Collider::bounds() const {
 
 Vector3 Collider::ClosestPoint(Vector3 point) const { return Physics::ClosestPoint(point, this); }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    if (!gameObject()) return nullptr;
+    const uint64_t version = World::Get().StructureVersion();
+    if (bodyCacheVersion != version) {
+        bodyCache = gameObject()->GetComponentInParent<Rigidbody>();
+        bodyCacheVersion = version;
+    }
+    return bodyCache;
+}
 
 WorldShape MakeSphereShape(Vector3 c, float r) {
     WorldShape s;

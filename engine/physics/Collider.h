@@ -38,7 +38,10 @@ public:
     Bounds bounds() const;
     // The point of the collider nearest to `point`; `point` itself when inside.
     Vector3 ClosestPoint(Vector3 point) const;
+    // The nearest body on this object or a parent (kept until the hierarchy changes).
     Rigidbody* attachedRigidbody() const;
+    // A character controller moves itself (no body needed for contacts).
+    virtual bool IsController() const { return false; }
     // Enabled, on an active object and not being destroyed.
     bool IsLive() const;
 
@@ -53,6 +56,8 @@ private:
     friend class Physics;
     int slot = -1;
     int boundCell = -1;
+    mutable Rigidbody* bodyCache = nullptr;
+    mutable uint64_t bodyCacheVersion = 0;  // World::StructureVersion it was found at
 };
 
 class BoxCollider : public Collider {

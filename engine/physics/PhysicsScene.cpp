@@ -115,7 +115,7 @@ void PhysicsScene::Sync() {
         e.trigger = c->isTrigger;
         // Loose triggers look for contacts themselves, so a trigger needs no
         // body to meet static colliders; bound cells only meet movers.
-        e.mover = c->isTrigger || dynamic_cast<CharacterController*>(c) != nullptr || c->attachedRigidbody() != nullptr;
+        e.mover = c->isTrigger || c->IsController() || c->attachedRigidbody() != nullptr;
         entries.push_back(e);
     }
     // Stable order whatever the registration history.
@@ -447,7 +447,8 @@ void SendTrigger(Collider* self, Collider* other, TriggerKind kind) {
 }  // namespace
 
 void PhysicsScene::TriggerPass() {
-    Sync();
+    // The step marks the snapshot dirty whenever it moves anything.
+    EnsureSynced();
     struct Key {
         Collider* a;
         Collider* b;

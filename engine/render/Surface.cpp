@@ -199,32 +199,64 @@ void Surface::BlitLitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 ti
         const uint8_t lc[3] = {c[k].r, c[k].g, c[k].b}, tc[3] = {tint.r, tint.g, tint.b};
         for (int ch = 0; ch < 3; ++ch) corner[k][ch] = (static_cast<int64_t>(lc[ch]) * tc[ch] * 65536 + 32512) / 65025;
     }
+    // Every product below stays within 32 bits while the region is under
+    // 16384 pixels a side (the factors are 0..65536), so the divisions can be
+    // 32-bit ones: the same quotients, far cheaper.
+    const bool small = rw < 16384 && rh < 16384;
+    const int n = r.x1 - r.x0;
     for (int y = r.y0; y < r.y1; ++y) {
         int sy = unscaled ? y - dst.y0 : std::min(static_cast<int>(((static_cast<int64_t>(y - dst.y0) * stepY) + (stepY >> 1)) >> 16), bmp.height - 1);
         const Color32* src = bmp.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(bmp.width);
         Color32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         // Pixel centres sit at (2k + 1) / 2n of the region.
-        int64_t vy = 2 * (y - region.y0) + 1, vd = 2 * static_cast<int64_t>(rh);
-        // Factors stay within 0..65536, so 32 bits hold every product below.
         int32_t f[3], step[3];
-        for (int ch = 0; ch < 3; ++ch) {
-            int64_t left = corner[0][ch] + (corner[2][ch] - corner[0][ch]) * vy / vd;
-            int64_t right = corner[1][ch] + (corner[3][ch] - corner[1][ch]) * vy / vd;
-            step[ch] = static_cast<int32_t>((right - left) / rw);
-            f[ch] = static_cast<int32_t>(left + (right - left) * (2 * (r.x0 - region.x0) + 1) / (2 * static_cast<int64_t>(rw)));
+        if (small) {
+            const int32_t vy = 2 * (y - region.y0) + 1, vd = 2 * rh, hx = 2 * (r.x0 - region.x0) + 1, hd = 2 * rw;
+            for (int ch = 0; ch < 3; ++ch) {
+                const int32_t c0 = static_cast<int32_t>(corner[0][ch]), c1 = static_cast<int32_t>(corner[1][ch]);
+                const int32_t left = c0 + (static_cast<int32_t>(corner[2][ch]) - c0) * vy / vd;
+                const int32_t right = c1 + (static_cast<int32_t>(corner[3][ch]) - c1) * vy / vd;
+                step[ch] = (right - left) / rw;
+                f[ch] = left + (right - left) * hx / hd;
+            }
+        } else {
+            int64_t vy = 2 * (y - region.y0) + 1, vd = 2 * static_cast<int64_t>(rh);
+            for (int ch = 0; ch < 3; ++ch) {
+                int64_t left = corner[0][ch] + (corner[2][ch] - corner[0][ch]) * vy / vd;
+                int64_t right = corner[1][ch] + (corner[3][ch] - corner[1][ch]) * vy / vd;
+                step[ch] = static_cast<int32_t>((right - left) / rw);
+                f[ch] = static_cast<int32_t>(left + (right - left) * (2 * (r.x0 - region.x0) + 1) / (2 * static_cast<int64_t>(rw)));
+            }
+        }
+        // Factors stay within 0..65536, so 32 bits hold every product below;
+        // pixel i's factor is the first plus i steps.
+        const uint32_t f0 = static_cast<uint32_t>(f[0]), f1 = static_cast<uint32_t>(f[1]), f2 = static_cast<uint32_t>(f[2]);
+        const uint32_t s0 = static_cast<uint32_t>(step[0]), s1 = static_cast<uint32_t>(step[1]), s2 = static_cast<uint32_t>(step[2]);
+        Color32* out = row + r.x0;
+        auto lit = [&](const Color32& px, int i, uint32_t& cr, uint32_t& cg, uint32_t& cb) {
+            const uint32_t k = static_cast<uint32_t>(i);
+            cr = std::min<uint32_t>(255, (px.r * (f0 + s0 * k) + 32768) >> 16);
+            cg = std::min<uint32_t>(255, (px.g * (f1 + s1 * k) + 32768) >> 16);
+            cb = std::min<uint32_t>(255, (px.b * (f2 + s2 * k) + 32768) >> 16);
+        };
+        if (opaque && unscaled) {
+            // Lit ground: the common case, kept free of per-pixel branches.
+            const Color32* in = src + (r.x0 - dst.x0);
+            for (int i = 0; i < n; ++i) {
+                uint32_t cr, cg, cb;
+                lit(in[i], i, cr, cg, cb);
+                out[i] = {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), 255};
+            }
+            continue;
         }
         int64_t fx = static_cast<int64_t>(r.x0 - dst.x0) * stepX + (stepX >> 1);
-        for (int x = r.x0; x < r.x1; ++x, fx += stepX) {
-            int sx = unscaled ? x - dst.x0 : std::min(static_cast<int>(fx >> 16), bmp.width - 1);
-            Color32 s = src[sx];
-            uint32_t cr = std::min<uint32_t>(255, (s.r * static_cast<uint32_t>(f[0]) + 32768) >> 16);
-            uint32_t cg = std::min<uint32_t>(255, (s.g * static_cast<uint32_t>(f[1]) + 32768) >> 16);
-            uint32_t cb = std::min<uint32_t>(255, (s.b * static_cast<uint32_t>(f[2]) + 32768) >> 16);
-            if (opaque) row[x] = {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), 255};
-            else BlendOver(row[x], cr, cg, cb, Mul255(s.a, tint.a));
-            f[0] += step[0];
-            f[1] += step[1];
-            f[2] += step[2];
+        for (int i = 0; i < n; ++i, fx += stepX) {
+            int sx = unscaled ? r.x0 + i - dst.x0 : std::min(static_cast<int>(fx >> 16), bmp.width - 1);
+            const Color32& px = src[sx];
+            uint32_t cr, cg, cb;
+            lit(px, i, cr, cg, cb);
+            if (opaque) out[i] = {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), 255};
+            else BlendOver(out[i], cr, cg, cb, Mul255(px.a, tint.a));
         }
     }
 }

@@ -67,6 +67,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner = this;
     Component* raw = c.get();
     components.push_back(std::move(c));
+    World::Get().BumpStructureVersion();
     World::Get().OnComponentAttached(raw);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parentTransform = newParent;
     if (newParent) newParent->childList.push_back(this);
     gameObject()->RefreshActiveInHierarchy();
+    World::Get().BumpStructureVersion();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

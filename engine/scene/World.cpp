@@ -225,6 +225,7 @@ void World::Destroy(Object* obj) {
         return;
     }
     obj->destroyPending = true;
+    BumpStructureVersion();
     if (auto* b = dynamic_cast<Behaviour*>(obj); b && b->inAwake) b->destroyedInAwake = true;
     pendingDestroyComponents.push_back(static_cast<Component*>(obj));
 }
@@ -241,6 +242,7 @@ void World::Destroy(Object* obj, float delaySeconds) {
 void World::MarkDestroy(GameObject* go) {
     if (go->destroyPending) return;
     go->destroyPending = true;
+    BumpStructureVersion();
     pendingDestroyObjects.push_back(go);
     for (auto& c : go->components) {
         c->destroyPending = true;
@@ -321,6 +323,7 @@ void World::FinishDestroy(const std::vector<GameObject*>& gos, const std::vector
     for (Transform* parent : survivingParents)
         std::erase_if(parent->childList, [](Transform* t) { return t->gameObject()->inSweep; });
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& p) { return p->inSweep; });
+    BumpStructureVersion();
 }
 
 void World::CompactBehaviours() {

@@ -117,6 +117,11 @@ public:
     }
     GameObject* Find(const std::string& objectName) const;
     size_t ObjectCount() const { return objects.size(); }
+    // Changes whenever a component is added or marked for destroy, or an
+    // object changes parent: answers derived from the hierarchy may be kept
+    // while it stays the same. Never 0.
+    uint64_t StructureVersion() const { return structureVersion; }
+    void BumpStructureVersion() { ++structureVersion; }
 
     // Awake/OnEnable of behaviours created inside a scope wait until the
     // outermost scope ends.
@@ -230,6 +235,7 @@ private:
     bool shuttingDown = false;
     int walkDepth = 0;
     int64_t awaitingStart = 0;  // registered behaviours not yet started
+    uint64_t structureVersion = 1;
     bool behaviourHoles = false;
 };
 

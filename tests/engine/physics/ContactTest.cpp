@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,6 +152,35 @@ TEST_F(TriggerTest, KinematicTriggerMeetsBoundWallAndDisableSendsExit) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].substr(0, 16), "Wall.Exit(Shot)@");
     EXPECT_EQ(log[1].substr(0, 16), "Shot.Exit(Wall)@");
+}
+
+// The body a collider belongs to is kept between hierarchy changes: every
+// change below must be seen by the next question.
+TEST_F(TriggerTest, TheAttachedBodyFollowsEveryHierarchyChange) {
+    auto* holder = GameObject::Create("holder");
+    auto* other = GameObject::Create("other");
+    auto* shot = GameObject::Create("shot", holder->transform());
+    auto* col = shot->AddComponent<SphereCollider>();
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    Rigidbody* held = holder->AddComponent<Rigidbody>();
+    Rigidbody* own = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<Rigidbody*()> expected;
+    };
+    const std::vector<Change> changes = {
+        {"a parent body is added", [] {}, [&] { return held; }},
+        {"the object moves to a parent without one", [&] { shot->transform()->SetParent(other->transform()); }, [] { return nullptr; }},
+        {"it moves back", [&] { shot->transform()->SetParent(holder->transform()); }, [&] { return held; }},
+        {"it gets its own body", [&] { own = shot->AddComponent<Rigidbody>(); }, [&] { return own; }},
+        {"its own body is destroyed", [&] { Destroy(own); }, [&] { return held; }},
+        {"the parent body is destroyed", [&] { Destroy(held); Step(); }, [] { return nullptr; }},
+    };
+    for (const auto& c : changes) {
+        c.apply();
+        EXPECT_EQ(col->attachedRigidbody(), c.expected()) << c.what;
+    }
 }
 
 struct HitRecorder : Behaviour {
