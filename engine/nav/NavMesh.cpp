@@ -342,7 +342,8 @@ bool NavMesh::SamplePosition(Vector3 p, NavMeshHit& hit, float maxDistance, int 
     float best = std::numeric_limits<float>::infinity();
     int bestIdx = -1;
     Vector3 bestPoint;
-    d.ForCellsTouching(p.x - horiz, p.z - horiz, p.x + horiz, p.z + horiz, [&](int idx) {
+    // The nearest cell wins; of equally near ones the first in row order.
+    auto consider = [&](int idx) {
         size_t i = static_cast<size_t>(idx);
         bool ok = agentType == NavAgentTypes::Any ? (d.mask[0][i] || d.mask[1][i]) : d.mask[agentType][i] != 0;
         if (!ok) return;
@@ -351,12 +352,38 @@ bool NavMesh::SamplePosition(Vector3 p, NavMeshHit& hit, float maxDistance, int 
         float qx = std::clamp(p.x, cx - 0.5f + inset, cx + 0.5f - inset);
         float qz = std::clamp(p.z, cz - 0.5f + inset, cz + 0.5f - inset);
         float d2 = (qx - p.x) * (qx - p.x) + (qz - p.z) * (qz - p.z) + dy * dy;
-        if (d2 < best) {
+        if (d2 < best || (d2 == best && idx < bestIdx)) {
             best = d2;
             bestIdx = idx;
             bestPoint = {qx, d.desc.cellZero.y, qz};
         }
-    });
+    };
+    const Vector2Int home = WorldToCell(p);
+    int ax, az, bx, bz;
+    if (!d.CellsTouching(p.x - horiz, p.z - horiz, p.x + horiz, p.z + horiz, ax, az, bx, bz)) return false;
+    if (home.x < ax || home.y < az || home.x > bx || home.y > bz || (bx - ax + 1) * (bz - az + 1) <= 64) {
+        d.ForCellsTouching(p.x - horiz, p.z - horiz, p.x + horiz, p.z + horiz, consider);
+    } else {
+        // A wide reach from inside the grid: rings of cells outward from the
+        // point's own, until a ring cannot come nearer than the best so far.
+        const int rings = std::max({home.x - ax, bx - home.x, home.y - az, bz - home.y});
+        for (int k = 0; k <= rings; ++k) {
+            // Every cell of ring k lies at least k - 1 cells from the point
+            // across the plane; one more ring of margin keeps rounding out.
+            if (k >= 2) {
+                float nearest = static_cast<float>(k - 2);
+                if (nearest * nearest + dy * dy > best) break;
+            }
+            for (int z = std::max(az, home.y - k); z <= std::min(bz, home.y + k); ++z) {
+                if (z == home.y - k || z == home.y + k) {
+                    for (int x = std::max(ax, home.x - k); x <= std::min(bx, home.x + k); ++x) consider(x + z * d.desc.width);
+                } else {
+                    if (home.x - k >= ax) consider(home.x - k + z * d.desc.width);
+                    if (home.x + k <= bx) consider(home.x + k + z * d.desc.width);
+                }
+            }
+        }
+    }
     if (bestIdx < 0 || best > maxDistance * maxDistance) return false;
     hit.position = bestPoint;
     hit.distance = std::sqrt(best);

@@ -83,14 +83,22 @@ public:
     // Cells whose square meets the rectangle.
     template <class F>
     void ForCellsTouching(float x0, float z0, float x1, float z1, F&& f) const {
+        int ax, az, bx, bz;
+        if (!CellsTouching(x0, z0, x1, z1, ax, az, bx, bz)) return;
+        for (int y = az; y <= bz; ++y)
+            for (int x = ax; x <= bx; ++x) f(x + y * desc.width);
+    }
+    // The cells ForCellsTouching visits, as an inclusive range; false for none.
+    bool CellsTouching(float x0, float z0, float x1, float z1, int& ax, int& az, int& bx, int& bz) const {
         float lx = std::floor(x0 - desc.cellZero.x + 0.5f), lz = std::floor(z0 - desc.cellZero.z + 0.5f);
         float hx = std::floor(x1 - desc.cellZero.x + 0.5f), hz = std::floor(z1 - desc.cellZero.z + 0.5f);
         float wf = static_cast<float>(desc.width - 1), hf = static_cast<float>(desc.height - 1);
-        if (!(hx >= 0) || !(hz >= 0) || !(lx <= wf) || !(lz <= hf)) return;
-        int ax = static_cast<int>(std::max(lx, 0.0f)), az = static_cast<int>(std::max(lz, 0.0f));
-        int bx = static_cast<int>(std::min(hx, wf)), bz = static_cast<int>(std::min(hz, hf));
-        for (int y = az; y <= bz; ++y)
-            for (int x = ax; x <= bx; ++x) f(x + y * desc.width);
+        if (!(hx >= 0) || !(hz >= 0) || !(lx <= wf) || !(lz <= hf)) return false;
+        ax = static_cast<int>(std::max(lx, 0.0f));
+        az = static_cast<int>(std::max(lz, 0.0f));
+        bx = static_cast<int>(std::min(hx, wf));
+        bz = static_cast<int>(std::min(hz, hf));
+        return true;
     }
 
     // A* scratch, reused between searches.

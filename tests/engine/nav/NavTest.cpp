@@ -156,6 +156,38 @@ TEST_F(NavTest, SamplePositionFindsTheNearestMeshPointWithinReach) {
     }
 }
 
+// Wide reaches search outward from the point; they must pick exactly the
+// point the plain scan picks, ties (points on the lattice) included.
+TEST_F(NavTest, WideSamplesPickTheSamePointAsAFullScan) {
+    std::mt19937 rng(8);
+    RandomCave(rng, 30, 24, 70);
+    for (int k = 0; k < 400; ++k) {
+        auto coord = [&](int n) {
+            float v = std::uniform_real_distribution<float>(-2, static_cast<float>(n) + 1)(rng);
+            return k % 2 ? std::round(v * 2) / 2 : v;  // every other point on the half-cell lattice
+        };
+        Vector3 p{coord(w), k % 3 ? 0.0f : 0.5f, coord(h)};
+        float reach = k % 4 ? 100.0f : std::uniform_real_distribution<float>(3, 12)(rng);
+        float best = INFINITY;
+        Vector3 expected;
+        for (int i = 0; i < w * h; ++i) {
+            if (!Open(i % w, i / w)) continue;
+            float cx = static_cast<float>(i % w), cz = static_cast<float>(i / w);
+            float qx = std::clamp(p.x, cx - 0.5f + 0.01f, cx + 0.5f - 0.01f), qz = std::clamp(p.z, cz - 0.5f + 0.01f, cz + 0.5f - 0.01f);
+            float d2 = (qx - p.x) * (qx - p.x) + (qz - p.z) * (qz - p.z) + p.y * p.y;
+            if (d2 < best) {
+                best = d2;
+                expected = {qx, 0, qz};
+            }
+        }
+        NavMeshHit hit;
+        bool got = NavMesh::SamplePosition(p, hit, reach, NavAreas::AllAreas, NavAgentTypes::EnemyWalk);
+        ASSERT_EQ(got, best <= reach * reach) << k;
+        if (!got) continue;
+        EXPECT_EQ(hit.position, expected) << k << " from " << p.x << ", " << p.z;
+    }
+}
+
 TEST_F(NavTest, BlockersShapeOnlyTheAgentTypesAndLayersTheyAffect) {
     struct Case {
         const char* what;
