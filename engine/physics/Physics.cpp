@@ -224,6 +224,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
             nearest.Offer({t, idx}, [&] { return CellHit(s, idx, origin, direction, t, n); });
         return true;
     });
+    // Sight lines against walls alone need no look at the loose colliders.
+    if (!s.AnyEntryMatches(layerMask, hitTriggers)) return nearest.found;
     float limit = nearest.found ? nearest.best.t : reach;
     float x0, z0, x1, z1;
     SegmentRect(origin, direction, limit, 0, x0, z0, x1, z1);

@@ -105,6 +105,7 @@ void PhysicsScene::Sync() {
     for (int idx : boundCells) RefreshCell(idx);
     entries.clear();
     entries.reserve(colliders.size());
+    solidEntryLayers = triggerEntryLayers = 0;
     for (Collider* c : colliders) {
         if (c->boundCell >= 0 || !c->IsLive()) continue;
         Entry e;
@@ -116,6 +117,7 @@ void PhysicsScene::Sync() {
         // Loose triggers look for contacts themselves, so a trigger needs no
         // body to meet static colliders; bound cells only meet movers.
         e.mover = c->isTrigger || c->IsController() || c->attachedRigidbody() != nullptr;
+        (e.trigger ? triggerEntryLayers : solidEntryLayers) |= 1u << e.layer;
         entries.push_back(e);
     }
     // Stable order whatever the registration history.

@@ -50,6 +50,12 @@ public:
     };
     std::vector<Collider*> colliders;
     std::vector<Entry> entries;
+    // Layers (as bits) of the snapshot's solid and trigger entries.
+    uint32_t solidEntryLayers = 0, triggerEntryLayers = 0;
+    bool AnyEntryMatches(int mask, bool hitTriggers) const {
+        uint32_t m = static_cast<uint32_t>(mask);
+        return (m & solidEntryLayers) || (hitTriggers && (m & triggerEntryLayers));
+    }
 
     // Static grid. cellState: 0xFF when the cell answers nothing, else the
     // layer in bits 0-4 and bit 7 set for a trigger.
