@@ -1,6 +1,7 @@
 #include "engine/core/WorkerPool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -49,22 +50,35 @@ void WorkerPool::Work(std::stop_token stop) {
 }
 
 void WorkerPool::Run(int jobs, const std::function<void(int)>& fn) {
-    if (jobs <= 0) return;
-    if (threads.empty() || jobs == 1) {
-        for (int i = 0; i < jobs; ++i) fn(i);
-        return;
-    }
-    uint32_t run = 0;
+    Start(jobs, fn);
+    Wait();
+}
+
+void WorkerPool::Start(int jobs, const std::function<void(int)>& fn) {
+    Wait();  // one run at a time
+    startedJob = &fn;
+    startedCount = std::max(0, jobs);
+    startedRun = 0;
+    if (threads.empty() || startedCount <= 1) return;  // Wait runs them here
     {
         std::lock_guard lock(mutex);
-        run = ++generation;
+        startedRun = ++generation;
         job = &fn;
-        jobCount = jobs;
-        remaining.store(jobs, std::memory_order_relaxed);
-        claim.store(static_cast<uint64_t>(run) << 32, std::memory_order_release);
+        jobCount = startedCount;
+        remaining.store(startedCount, std::memory_order_relaxed);
+        claim.store(static_cast<uint64_t>(startedRun) << 32, std::memory_order_release);
     }
     wake.notify_all();
-    Drain(run, &fn, jobs);
+}
+
+void WorkerPool::Wait() {
+    const std::function<void(int)>* fn = std::exchange(startedJob, nullptr);
+    if (!fn) return;
+    if (startedRun == 0) {
+        for (int i = 0; i < startedCount; ++i) (*fn)(i);
+        return;
+    }
+    Drain(startedRun, fn, startedCount);
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return remaining.load(std::memory_order_acquire) == 0; });
 }

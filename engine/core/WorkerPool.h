@@ -25,6 +25,11 @@ public:
     // Calls job(i) once for every i in [0, jobs), on the workers and the
     // calling thread. One run at a time.
     void Run(int jobs, const std::function<void(int)>& job);
+    // Run in two halves: Start hands the jobs to the workers and returns, so
+    // the calling thread can do other work; Wait joins in and returns once
+    // every job is done. `job` must live until Wait returns.
+    void Start(int jobs, const std::function<void(int)>& job);
+    void Wait();
 
     // Threads the machine runs at once (at least 1).
     static int HardwareThreads();
@@ -45,6 +50,10 @@ private:
     // late worker can never claim a job of a later run.
     std::atomic<uint64_t> claim{0};
     std::atomic<int> remaining{0};
+    // The run Start began and Wait has not yet finished (calling thread only).
+    uint32_t startedRun = 0;
+    const std::function<void(int)>* startedJob = nullptr;
+    int startedCount = 0;
     std::vector<std::jthread> threads;
 };
 

@@ -214,15 +214,20 @@ void SoftwareRenderer::RenderFrame(Surface& target, Camera* camera) {
     // The interface is laid out on the Screen (the window); fit it to the frame.
     Vector2 uiScale{Screen::width > 0 ? static_cast<float>(target.width()) / static_cast<float>(Screen::width) : 1.0f,
                     Screen::height > 0 ? static_cast<float>(target.height()) / static_cast<float>(Screen::height) : 1.0f};
-    UIRenderer::Record(commands, BuildUIDrawList(), uiScale);
-    Play(target);
+    // The world's bands start drawing while the interface is recorded; its
+    // commands follow the world's in every band, so each row is drawn in
+    // the same order as on one thread.
+    uiCommands.Begin(target.width(), target.height());
+    Play(target, commands, [&] { UIRenderer::Record(uiCommands, BuildUIDrawList(), uiScale); });
+    Play(target, uiCommands, [] {});
     for (auto& [n, overlay] : std::vector<std::pair<std::string, Overlay>>(Overlays())) overlay(target);
 }
 
-void SoftwareRenderer::Play(Surface& target) {
+void SoftwareRenderer::Play(Surface& target, const FrameCommands& list, const std::function<void()>& meanwhile) {
     const int h = target.height();
     if (!pool || h <= 1) {
-        commands.Play(target, target.Bounds());
+        meanwhile();
+        list.Play(target, target.Bounds());
         return;
     }
     // More bands than threads, so a band full of sprites does not hold up the rest.
@@ -230,9 +235,11 @@ void SoftwareRenderer::Play(Surface& target) {
     const int bandHeight = std::max(1, (h + threads * 4 - 1) / (threads * 4));
     const int bands = (h + bandHeight - 1) / bandHeight;
     const std::function<void(int)> band = [&](int b) {
-        commands.Play(target, {0, b * bandHeight, target.width(), std::min(h, (b + 1) * bandHeight)});
+        list.Play(target, {0, b * bandHeight, target.width(), std::min(h, (b + 1) * bandHeight)});
     };
-    pool->Run(bands, band);
+    pool->Start(bands, band);
+    meanwhile();
+    pool->Wait();
 }
 
 void SoftwareRenderer::RecordWorld(Camera& camera, int width, int height) {

@@ -6,7 +6,8 @@
 // and on screen match.
 //
 // A frame is recorded once (sorting, culling, the light map, text layout) and
-// then drawn in horizontal bands, on worker threads when it has any. Bands
+// then drawn in horizontal bands, on worker threads when it has any (the
+// interface is recorded while the workers draw the world). Bands
 // never share a row and every row is drawn the same whatever band holds it,
 // so the frame is byte for byte the one a single thread draws.
 #include <functional>
@@ -64,7 +65,9 @@ public:
 
 private:
     void RecordWorld(Camera& camera, int width, int height);
-    void Play(Surface& target);
+    // Plays `list` into the frame in bands, running `meanwhile` on this
+    // thread while the workers draw.
+    void Play(Surface& target, const FrameCommands& list, const std::function<void()>& meanwhile);
 
     struct TileBitmap {
         const void* tile;
@@ -75,7 +78,8 @@ private:
     Stats stats;
     std::vector<Renderer*> order;
     std::vector<TileBitmap> tileBitmaps;
-    FrameCommands commands;
+    FrameCommands commands;    // the world
+    FrameCommands uiCommands;  // the interface, drawn after it
     std::unique_ptr<FrameCommands::LightSampler> frameLight;
     std::unique_ptr<WorkerPool> pool;
 };
