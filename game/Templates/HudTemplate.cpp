@@ -22,7 +22,24 @@
 #include "game/Saving/GameData.h"
 #include "game/Skills/SkillSO.h"
 #include "game/Templates/PickupPopupTemplates.h"
+#include "engine/text/Typewriter.h"
+#include "game/Events/PowerRocksGameEvent.h"
+#include "game/Events/PowerRocksGameEventListener.h"
+#include "game/Events/PowerupGameEvent.h"
+#include "game/Events/PowerupGameEventListener.h"
+#include "game/PowerRocks/PowerRockData.h"
+#include "game/PowerRocks/PowerRocks.h"
+#include "game/Powerups/PowerupData.h"
+#include "game/Powerups/StatPowerups.h"
 #include "game/UI/AbilityButton.h"
+#include "game/UI/CritIndicator.h"
+#include "game/UI/EffectDisplay.h"
+#include "game/UI/EffectDisplayManager.h"
+#include "game/UI/NewHealthUI.h"
+#include "game/UI/NewHealthUIManager.h"
+#include "game/UI/PowerupUIManager.h"
+#include "game/UI/PowerupUIPopup.h"
+#include "game/UI/ReviveAnimation.h"
 #include "game/UI/CanvasFader.h"
 #include "game/UI/CoinAnimation.h"
 #include "game/UI/CoinAnimationCoin.h"
@@ -52,7 +69,7 @@ T* A(const char* name) {
 
 void Listen(engine::Transform* parent, GameEvent* channel, std::function<void()> response) {
     if (!channel) return;
-    auto* go = GameObject::Create("On " + channel->name, parent);
+    GameObject* go = GameObject::Create("On " + channel->name, parent);
     go->SetActive(false);
     auto* listener = go->AddComponent<GameEventListener>();
     listener->Event = channel;
@@ -221,6 +238,130 @@ AbilityButton* BuildAbility(const HudTemplate::Content& c, const HudTemplate::Co
     return ab;
 }
 
+
+constexpr const char* kPipSprite = "rounded:#e8303c:#3a0008";
+
+void PipLook(GameObject& root) {
+    engine::RectTransform::Ensure(&root);
+    auto* layout = root.AddComponent<engine::LayoutElement>();
+    layout->preferredWidthValue = 28;
+    layout->preferredHeightValue = 44;
+    root.AddComponent<NewHealthUI>()->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+    UIFactory::FullImage("Image", root.transform(), engine::Color::white(), kPipSprite)->raycastTarget = false;
+}
+
+const engine::Template& PipTemplate() {
+    static const engine::Template t{"Pip", [](GameObject& root) { PipLook(root); }};
+    return t;
+}
+
+NewHealthUIManager* BuildPips(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* root = UIFactory::Element("Pips", hud, {-640, 470}, {600, 80});
+    auto* heart = UIFactory::Image("MainHeart", root->transform(), {-250, 0}, {72, 72}, engine::Color::white(), "Heart");
+    auto* starter = UIFactory::Image("StarterBar", root->transform(), {-200, 0}, {20, 44}, engine::Color::white(), kPipSprite);
+    auto* parent = UIFactory::Element("Row", root->transform(), {80, 0}, {520, 60});
+    auto* row = parent->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 4;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = engine::TextAnchor::MiddleLeft;
+    auto* bar = root->AddComponent<NewHealthUIManager>();
+    bar->healthTemplate = PipTemplate();
+    bar->bonusHealthTemplate = PipTemplate();
+    bar->healthRoot = root->transform();
+    bar->healthParent = parent->transform();
+    bar->mainHeart = heart;
+    bar->starterBar = starter;
+    bar->normalMaterial = engine::Material::Create("UI", kPipSprite);
+    bar->fadeMaterial = engine::Material::Create("UI", "PipFade");
+    bar->bonusMaterial = engine::Material::Create("UI", "PipBonus");
+    bar->bonusMaterial->SetMainColor({0.55f, 0.8f, 1, 1});
+    bar->bonusFadeMaterial = engine::Material::Create("UI", "PipBonusFade");
+    bar->bonusFadeMaterial->SetMainColor({0.55f, 0.8f, 1, 1});
+    bar->playerHealth = c.playerHealth;
+    bar->bonusHealth = c.bonusHealth;
+    bar->maxHealth = c.maxHealth;
+    return bar;
+}
+
+CritIndicator* BuildCrit(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* root = UIFactory::Element("Crit", hud, {-820, -430}, {220, 100});
+    auto* crit = root->AddComponent<CritIndicator>();
+    crit->canvasGroup = UIFactory::Group(root);
+    crit->pickaxeImage = UIFactory::Image("Pickaxe", root->transform(), {-60, 0}, {80, 80}, engine::Color::white(), "Pickaxe");
+    crit->pickaxeImage->raycastTarget = false;
+    crit->critTextObject = UIFactory::Label("Count", root->transform(), {50, 0}, {130, 70}, "", 40);
+    crit->critMaterial = engine::Material::Create("UI", "CritGlow");
+    crit->critMaterial->SetMainColor({1, 0.85f, 0.3f, 1});
+    crit->critNumber = c.critNumber;
+    crit->critSkill = c.critSkill;
+    return crit;
+}
+
+EffectDisplayManager* BuildEffects(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* root = UIFactory::Element("Effects", hud, {-640, 390}, {600, 64});
+    auto* row = root->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 8;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = engine::TextAnchor::MiddleLeft;
+    auto* manager = root->AddComponent<EffectDisplayManager>();
+    for (IEffect* effect : c.effects) {
+        if (!effect) continue;
+        auto* go = UIFactory::Element("Effect", root->transform(), {0, 0}, {56, 64});
+        auto* layout = go->AddComponent<engine::LayoutElement>();
+        layout->preferredWidthValue = 56;
+        layout->preferredHeightValue = 64;
+        auto* display = go->AddComponent<EffectDisplay>();
+        display->layoutElement = layout;
+        display->canvasGroup = UIFactory::Group(go, 0);
+        display->icon = UIFactory::Image("Icon", go->transform(), {0, 6}, {52, 52}, engine::Color::white());
+        display->icon->raycastTarget = false;
+        display->bar = UIFactory::Image("Bar", go->transform(), {0, -28}, {52, 8}, {0.4f, 0.9f, 1, 1}, "BarFill");
+        display->bar->type = engine::Image::Type::Filled;
+        display->bar->fillAmount = 0;
+        display->bar->raycastTarget = false;
+        manager->powerupDisplays.emplace_back(effect, display);
+    }
+    return manager;
+}
+
+PowerupUIManager* BuildPowerups(const HudTemplate::Content& c, engine::Transform* hud) {
+    auto* root = UIFactory::Element("Powerups", hud, {0, -300}, {400, 300});
+    auto* manager = root->AddComponent<PowerupUIManager>();
+    manager->powerupSound = c.powerupSound;
+    for (int i = 0; i < 3; ++i) {
+        auto* go = UIFactory::Element("Popup", root->transform(), {0, -100.0f + 100.0f * static_cast<float>(i)}, {300, 90});
+        auto* popup = go->AddComponent<PowerupUIPopup>();
+        popup->canvasGroup = UIFactory::Group(go, 0);
+        popup->moveInDistance = 40;
+        popup->icon = UIFactory::Image("Icon", go->transform(), {-80, 0}, {72, 72}, engine::Color::white());
+        popup->icon->raycastTarget = false;
+        popup->valueText = UIFactory::Label("Value", go->transform(), {50, 0}, {180, 80}, "", 52);
+        manager->popups.push_back(popup);
+    }
+    return manager;
+}
+
+ReviveAnimation* BuildRevive(engine::Transform* hud) {
+    auto* root = UIFactory::Element("Revive", hud, {0, 120}, {900, 140});
+    auto* label = UIFactory::Label("Text", root->transform(), {0, 0}, {900, 140}, "", 84);
+    label->color = {0.6f, 1, 0.6f, 1};
+    auto* typewriter = label->gameObject()->AddComponent<engine::Typewriter>();
+    auto* revive = root->AddComponent<ReviveAnimation>();
+    revive->textTypewriter = typewriter;
+    return revive;
+}
+
+template <class Listener, class Channel, class Fn>
+void ListenTyped(engine::Transform* parent, Channel* channel, Fn response) {
+    if (!channel) return;
+    GameObject* go = GameObject::Create("On " + channel->name, parent);
+    go->SetActive(false);
+    auto* listener = go->AddComponent<Listener>();
+    listener->Event = channel;
+    listener->Response = std::move(response);
+    go->SetActive(true);
+}
+
 }  // namespace
 
 HudTemplate::Content HudTemplate::Content::FromRegistry() {
@@ -246,6 +387,18 @@ HudTemplate::Content HudTemplate::Content::FromRegistry() {
     c.coinPickupSound = A<AudioEventSO>("HudCoinPickup");
     c.bannerSound = A<AudioEventSO>("HudBanner");
     c.abilityRefreshedSound = A<AudioEventSO>("HudAbilityRefreshed");
+    c.powerupSound = A<AudioEventSO>("HudPowerup");
+    c.critNumber = A<IntVariable>("CriticalSkillCount");
+    c.critSkill = A<SkillSO>("Skill criticalStrike");
+    auto& registry = engine::AssetRegistry::Get();
+    for (auto* p : registry.All<PotionSO>()) c.effects.push_back(p);
+    for (auto* a : registry.All<AbilitySO>()) c.effects.push_back(a);
+    for (auto* p : registry.All<StatPowerups>()) c.effects.push_back(p);
+    for (auto* r : registry.All<PowerRocks>()) c.effects.push_back(r);
+    c.critChanged = A<GameEvent>("OnCriticalSkillCountChanged");
+    c.revived = A<GameEvent>("PlayerRevive");
+    c.powerupCollected = A<PowerupGameEvent>("OnCollectPowerup");
+    c.powerRockTriggered = A<PowerRocksGameEvent>("OnPowerRockTriggered");
     c.healthChanged = A<GameEvent>("OnPlayerHealthChanged");
     c.bonusHealthChanged = A<GameEvent>("OnBonusHealthChanged");
     c.coinsChanged = A<GameEvent>("OnPlayerCoinsChanged");
@@ -265,7 +418,12 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
     hud.canvas = UIFactory::ScreenCanvas("HUD", SortingOrder, parent);
     engine::Transform* root = hud.canvas->transform();
     hud.timer = BuildTimer(c, root);
-    hud.hearts = BuildHearts(c, root);
+    if (c.pipBar) hud.pips = BuildPips(c, root);
+    else hud.hearts = BuildHearts(c, root);
+    hud.effects = BuildEffects(c, root);
+    hud.crit = BuildCrit(c, root);
+    hud.powerups = BuildPowerups(c, root);
+    hud.revive = BuildRevive(root);
     hud.banner = BuildBanner(c, root);
     hud.coins = BuildCoins(c, root);
     constexpr Vector2 slots[] = {{820, -430}, {670, -430}, {520, -430}};
@@ -282,7 +440,24 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
     engine::Handle<ObjectiveUI> banner(hud.banner);
     engine::Handle<CoinDisplay> coins(hud.coins);
     std::vector<engine::Handle<AbilityButton>> abilities(hud.abilities.begin(), hud.abilities.end());
-    auto redraw = [hearts] { if (hearts) hearts->HealthChange(); };
+    engine::Handle<NewHealthUIManager> pips(hud.pips);
+    auto redraw = [hearts, pips] {
+        if (hearts) hearts->HealthChange();
+        if (pips) pips->HealthChange();
+    };
+    engine::Handle<CritIndicator> crit(hud.crit);
+    Listen(wiring, c.critChanged, [crit] { if (crit) crit->UpdateValue(); });
+    engine::Handle<ReviveAnimation> revive(hud.revive);
+    Listen(wiring, c.revived, [revive] { if (revive) revive->Trigger(); });
+    engine::Handle<EffectDisplayManager> effects(hud.effects);
+    engine::Handle<PowerupUIManager> powerups(hud.powerups);
+    ListenTyped<PowerupGameEventListener>(wiring, c.powerupCollected, [effects, powerups](PowerupData d) {
+        if (effects) effects->NewPowerup(d);
+        if (powerups) powerups->NewPowerup(d);
+    });
+    ListenTyped<PowerRocksGameEventListener>(wiring, c.powerRockTriggered, [effects](PowerRockData d) {
+        if (effects) effects->NewPowerRock(d);
+    });
     Listen(wiring, c.healthChanged, redraw);
     Listen(wiring, c.bonusHealthChanged, redraw);
     Listen(wiring, c.coinsChanged, [coins] { if (coins) coins->SetText(); });
@@ -299,17 +474,10 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
         for (auto& a : abilities)
             if (a) a->KilledWithAbility();
     });
-    if (c.enemyKilled) {
-        auto* go = GameObject::Create("On " + c.enemyKilled->name, wiring);
-        go->SetActive(false);
-        auto* listener = go->AddComponent<EnemyGameEventListener>();
-        listener->Event = c.enemyKilled;
-        listener->Response = [abilities](Enemy* e) {
-            for (auto& a : abilities)
-                if (a) a->OnEnemyKilled(e);
-        };
-        go->SetActive(true);
-    }
+    ListenTyped<EnemyGameEventListener>(wiring, c.enemyKilled, [abilities](Enemy* e) {
+        for (auto& a : abilities)
+            if (a) a->OnEnemyKilled(e);
+    });
     world.EndDeferAwake();
     return hud;
 }

@@ -21,7 +21,15 @@ class CoinDisplay;
 class EnemyGameEvent;
 class FloorLoopSettings;
 class GameEvent;
+class CritIndicator;
+class EffectDisplayManager;
 class HealthUIManager;
+class IEffect;
+class NewHealthUIManager;
+class PowerRocksGameEvent;
+class PowerupGameEvent;
+class PowerupUIManager;
+class ReviveAnimation;
 class Inventory;
 class IntVariable;
 class ObjectiveUI;
@@ -53,12 +61,20 @@ public:
         };
         std::array<Ability, 3> abilities{};
         BoolVariable* disableAbilityButtons = nullptr;
+        // The pip bar in place of the hearts.
+        bool pipBar = false;
+        IntVariable* critNumber = nullptr;
+        SkillSO* critSkill = nullptr;
+        // Effects with a place in the effect row (potions, abilities, stat
+        // powerups, power rocks), in row order.
+        std::vector<IEffect*> effects;
         std::array<SkillSO*, 3> abilityAbsorberSkills{};
         // Sounds.
         AudioEventSO* tickingSound = nullptr;
         AudioEventSO* coinPickupSound = nullptr;
         AudioEventSO* bannerSound = nullptr;
         AudioEventSO* abilityRefreshedSound = nullptr;
+        AudioEventSO* powerupSound = nullptr;
         // Channels.
         GameEvent* healthChanged = nullptr;
         GameEvent* bonusHealthChanged = nullptr;
@@ -69,6 +85,10 @@ public:
         GameEvent* voidOpened = nullptr;
         GameEvent* killedWithAbility = nullptr;
         EnemyGameEvent* enemyKilled = nullptr;
+        GameEvent* critChanged = nullptr;
+        GameEvent* revived = nullptr;
+        PowerupGameEvent* powerupCollected = nullptr;
+        PowerRocksGameEvent* powerRockTriggered = nullptr;
 
         // The shipped content's assets of these names.
         static Content FromRegistry();
@@ -78,7 +98,12 @@ public:
     struct Hud {
         engine::Canvas* canvas = nullptr;
         Timer* timer = nullptr;
-        HealthUIManager* hearts = nullptr;
+        HealthUIManager* hearts = nullptr;  // or, with pipBar, the pips
+        NewHealthUIManager* pips = nullptr;
+        CritIndicator* crit = nullptr;
+        EffectDisplayManager* effects = nullptr;
+        PowerupUIManager* powerups = nullptr;
+        ReviveAnimation* revive = nullptr;
         ObjectiveUI* banner = nullptr;
         CoinDisplay* coins = nullptr;
         CoinAnimation* coinFlight = nullptr;
