@@ -158,19 +158,21 @@ HealthUIManager* BuildHearts(const HudTemplate::Content& c, engine::Transform* h
 ObjectiveUI* BuildBanner(const HudTemplate::Content& c, engine::Transform* hud) {
     auto* center = UIFactory::Element("BannerCenter", hud, {0, 0}, {10, 10});
     auto* rest = UIFactory::Element("BannerRest", hud, {0, 350}, {900, 130});
-    auto* go = UIFactory::Element("Banner", rest->transform(), {0, 0}, {900, 130});
-    auto* banner = go->AddComponent<ObjectiveUI>();
-    banner->rectTransform = Rect(go);
+    // The panel moves and scales; its children draw over it in order.
+    auto* panel = UIFactory::Element("Banner", rest->transform(), {0, 0}, {900, 130});
+    auto* background = panel->AddComponent<engine::Image>();
+    background->sprite = "Panel";
+    background->color = {0.05f, 0.04f, 0.08f, 0.7f};
+    background->raycastTarget = false;
+    auto* shadow = UIFactory::Label("Shadow", panel->transform(), {3, -23}, {880, 70}, "", 52);
+    shadow->color = {0, 0, 0, 1};
+    auto* label = UIFactory::Label("Objective", panel->transform(), {0, -20}, {880, 70}, "", 52);
+    auto* floor = UIFactory::Element("Floor", panel->transform(), {0, 40}, {600, 50});
+    auto* banner = label->gameObject()->AddComponent<ObjectiveUI>();
+    banner->rectTransform = Rect(panel);
     banner->center = Rect(center);
-    banner->background = UIFactory::FullImage("Background", go->transform(), {0.05f, 0.04f, 0.08f, 0.7f}, "Panel");
-    banner->background->raycastTarget = false;
-    banner->shadow = UIFactory::Label("Shadow", go->transform(), {3, -23}, {880, 70}, "", 52);
-    banner->shadow->color = {0, 0, 0, 1};
-    auto* label = go->AddComponent<engine::Text>();
-    label->fontSize = 52;
-    label->alignment = engine::Text::Align::Center;
-    label->raycastTarget = false;
-    auto* floor = UIFactory::Element("Floor", go->transform(), {0, 40}, {600, 50});
+    banner->background = background;
+    banner->shadow = shadow;
     banner->floorCanvas = UIFactory::Group(floor, 0);
     banner->floorTextShadow = UIFactory::Label("Shadow", floor->transform(), {2, -2}, {600, 50}, "", 36);
     banner->floorTextShadow->color = {0, 0, 0, 1};
