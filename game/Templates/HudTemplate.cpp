@@ -31,7 +31,13 @@
 #include "game/PowerRocks/PowerRocks.h"
 #include "game/Powerups/PowerupData.h"
 #include "game/Powerups/StatPowerups.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/Events/Vector3Event.h"
+#include "game/Events/Vector3GameEventListener.h"
 #include "game/UI/AbilityButton.h"
+#include "game/UI/Healthbar.h"
+#include "game/UI/IndicatorBeam.h"
+#include "game/UI/TargetIndicator.h"
 #include "game/UI/CritIndicator.h"
 #include "game/UI/EffectDisplay.h"
 #include "game/UI/EffectDisplayManager.h"
@@ -353,6 +359,40 @@ ReviveAnimation* BuildRevive(engine::Transform* hud) {
     return revive;
 }
 
+TargetIndicator* BuildArrow(const HudTemplate::Content& c) {
+    auto* go = GameObject::Create("TargetArrow");
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprite{"Arrow"};
+    sprite->size = {0.7f, 0.7f};
+    sprite->sortingOrder = 20;
+    sprite->sharedMaterial = engine::Material::Create("Sprite", "TargetArrow");
+    auto* arrow = go->AddComponent<TargetIndicator>();
+    arrow->sprite = sprite;
+    arrow->hideIndicator = c.hideTargetIndicator;
+    arrow->yOffset = 0.2f;
+    return arrow;
+}
+
+IndicatorBeam* BuildBeam(const HudTemplate::Content& c) {
+    auto* go = GameObject::Create("TargetBeam");
+    auto* beam = go->AddComponent<IndicatorBeam>();
+    beam->hideIndicator = c.hideTargetIndicator;
+    auto layer = [go](const char* name, engine::Vector2 size, engine::Color color) {
+        auto* child = GameObject::Create(name, go->transform());
+        auto* s = child->AddComponent<engine::SpriteRenderer>();
+        s->sprite = engine::Sprite{"Glow"};
+        s->size = size;
+        s->sortingOrder = 19;
+        s->sharedMaterial = engine::Material::Create("Sprite", std::string("Beam") + name);
+        s->sharedMaterial->SetMainColor(color);
+        return s->sharedMaterial;
+    };
+    beam->beamMaterial = layer("Beam", {0.8f, 3}, {1, 0.95f, 0.6f, 1});
+    beam->smokeMaterial = layer("Smoke", {1.4f, 1.4f}, {0.9f, 0.9f, 1, 1});
+    beam->particleMaterial = layer("Sparks", {0.5f, 0.5f}, {1, 0.9f, 0.4f, 1});
+    return beam;
+}
+
 template <class Listener, class Channel, class Fn>
 void ListenTyped(engine::Transform* parent, Channel* channel, Fn response) {
     if (!channel) return;
@@ -398,6 +438,9 @@ HudTemplate::Content HudTemplate::Content::FromRegistry() {
     for (auto* p : registry.All<StatPowerups>()) c.effects.push_back(p);
     for (auto* r : registry.All<PowerRocks>()) c.effects.push_back(r);
     c.critChanged = A<GameEvent>("OnCriticalSkillCountChanged");
+    c.targetChanged = A<Vector3Event>("OnUpdateTargetPosition");
+    c.hideTargetIndicator = A<BoolVariable>("HideTargetIndicator");
+    c.hideTargetIndicatorChanged = A<GameEvent>("OnHideTargetIndicatorChanged");
     c.revived = A<GameEvent>("PlayerRevive");
     c.powerupCollected = A<PowerupGameEvent>("OnCollectPowerup");
     c.powerRockTriggered = A<PowerRocksGameEvent>("OnPowerRockTriggered");
@@ -432,6 +475,10 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
     for (size_t i = 0; i < c.abilities.size(); ++i)
         if (c.abilities[i].ability) hud.abilities.push_back(BuildAbility(c, c.abilities[i], root, slots[i]));
     if (c.inventory) PickupPopupTemplates::AddList(*hud.canvas->gameObject(), c.inventory);
+    if (c.targetChanged) {
+        hud.targetArrow = BuildArrow(c);
+        hud.beam = BuildBeam(c);
+    }
     // Flying coins over everything else of the HUD.
     hud.coinFlight = BuildCoinFlight(root);
 
@@ -476,6 +523,13 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
         for (auto& a : abilities)
             if (a) a->KilledWithAbility();
     });
+    engine::Handle<TargetIndicator> arrow(hud.targetArrow);
+    engine::Handle<IndicatorBeam> beam(hud.beam);
+    ListenTyped<Vector3GameEventListener>(wiring, c.targetChanged, [arrow, beam](engine::Vector3 at) {
+        if (arrow) arrow->UpdateTarget(at);
+        if (beam) beam->UpdateTarget(at);
+    });
+    Listen(wiring, c.hideTargetIndicatorChanged, [beam] { if (beam) beam->OnToggleIndicator(); });
     ListenTyped<EnemyGameEventListener>(wiring, c.enemyKilled, [abilities](Enemy* e) {
         for (auto& a : abilities)
             if (a) a->OnEnemyKilled(e);
@@ -486,6 +540,15 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
 
 HudTemplate::Hud HudTemplate::AddToCaveScene() {
     Hud hud = Build(Content::FromRegistry());
+    Healthbar::InstallTileHooks();
+    // The arrow circles the player, placed once the floor starts.
+    if (hud.targetArrow) {
+        engine::Handle<TargetIndicator> arrow(hud.targetArrow);
+        Listen(hud.canvas->transform(), A<GameEvent>("OnLevelStart"), [arrow] {
+            if (!arrow || arrow->parent) return;
+            if (GameObject* player = engine::World::Get().Find("Player")) arrow->parent = player->transform();
+        });
+    }
     // A dropped coin flies to the counter's icon while a camera shows it.
     LootObject::coinTarget = [](const LootObject& drop, engine::Vector3& at) {
         engine::Camera* camera = engine::Camera::main();

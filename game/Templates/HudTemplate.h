@@ -24,6 +24,9 @@ class GameEvent;
 class CritIndicator;
 class EffectDisplayManager;
 class HealthUIManager;
+class IndicatorBeam;
+class TargetIndicator;
+class Vector3Event;
 class IEffect;
 class NewHealthUIManager;
 class PowerRocksGameEvent;
@@ -86,6 +89,10 @@ public:
         GameEvent* killedWithAbility = nullptr;
         EnemyGameEvent* enemyKilled = nullptr;
         GameEvent* critChanged = nullptr;
+        // The floor's target: the arrow around the player and the beam on it.
+        Vector3Event* targetChanged = nullptr;
+        BoolVariable* hideTargetIndicator = nullptr;
+        GameEvent* hideTargetIndicatorChanged = nullptr;
         GameEvent* revived = nullptr;
         PowerupGameEvent* powerupCollected = nullptr;
         PowerRocksGameEvent* powerRockTriggered = nullptr;
@@ -104,6 +111,8 @@ public:
         EffectDisplayManager* effects = nullptr;
         PowerupUIManager* powerups = nullptr;
         ReviveAnimation* revive = nullptr;
+        TargetIndicator* targetArrow = nullptr;  // world objects, beside the canvas
+        IndicatorBeam* beam = nullptr;
         ObjectiveUI* banner = nullptr;
         CoinDisplay* coins = nullptr;
         CoinAnimation* coinFlight = nullptr;
@@ -113,7 +122,8 @@ public:
     static constexpr int SortingOrder = 50;
     // Builds the HUD canvas and its listeners under `parent` (none: a root).
     static Hud Build(const Content& content, engine::Transform* parent = nullptr);
-    // The cave's HUD on the shipped content; dropped coins fly to its counter.
+    // The cave's HUD on the shipped content; dropped coins fly to its counter,
+    // the arrow circles the player and tiles show their health bars.
     static Hud AddToCaveScene();
 };
 
