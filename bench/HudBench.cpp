@@ -32,6 +32,7 @@
 #include "game/UI/CoinDisplay.h"
 #include "game/UI/EffectDisplay.h"
 #include "game/UI/EffectDisplayManager.h"
+#include "game/UI/ObjectiveUI.h"
 #include "game/UI/PowerupUIManager.h"
 #include "game/Unlockables/AbilitySO.h"
 #include "game/Unlockables/StatSO.h"
