@@ -45,6 +45,12 @@ bool InputScript::Parse(const std::string& text, const std::string& path, std::s
             return false;
         }
         ss >> l.argument;
+        // An argument named with two words ("ITEM N") takes two.
+        if (c->argumentName.find(' ') != std::string::npos && !l.argument.empty()) {
+            std::string second;
+            if (ss >> second) l.argument += " " + second;
+            else l.argument.clear();
+        }
         if (!c->argumentName.empty() && l.argument.empty()) {
             error = where + ": " + l.command + " lacks its argument " + c->argumentName;
             return false;

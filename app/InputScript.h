@@ -16,7 +16,7 @@ class InputScript {
 public:
     struct Command {
         std::string name;
-        std::string argumentName;  // empty: takes no argument
+        std::string argumentName;  // empty: takes no argument; two words: takes two
         // Runs the step; `argument` is empty when the command takes none.
         std::function<void(const std::string& argument)> run;
         // Optional check of the argument at load; gives why it is refused.

@@ -222,6 +222,9 @@ int main(int argc, char** argv) {
     script.Add({"walk-to", "exit|lever", [](const std::string& target) { game::ScriptedRun::WalkTo(target); },
                 game::ScriptedRun::CheckWalkTarget, [](const std::string&) { return true; }});
     script.Add({"raise", "CHANNEL", [](const std::string& name) { game::ScriptedRun::Raise(name); }, {}, {}});
+    script.Add({"click", "NAME", [](const std::string& name) { game::ScriptedRun::Click(name); }, {}, {}});
+    script.Add({"give", "ITEM N", [](const std::string& arg) { game::ScriptedRun::Give(arg); },
+                game::ScriptedRun::CheckGive, {}});
     if (!opts.script.empty() && !script.Load(opts.script, error)) {
         engine::Log::Error(error);
         return 2;

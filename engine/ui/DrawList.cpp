@@ -26,6 +26,8 @@ void Walk(Transform* t, std::vector<UIDrawItem>& out) {
         item.material = g->material.get();
         item.clipped = g->maskable && g->ClipRect(item.clipRect);
         item.scale = rt->ScreenScale().y;
+        // Scaled to nothing (a label popping in from 0): nothing to draw.
+        if (item.scale == 0) continue;
         if (auto* img = dynamic_cast<Image*>(g)) {
             item.kind = UIDrawItem::Kind::Image;
             item.sprite = img->sprite;

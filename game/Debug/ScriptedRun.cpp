@@ -5,7 +5,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/Events/GameEvent.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Generation/ITile.h"
+#include "game/Loot/Inventory.h"
+#include "game/Loot/ItemScriptableObject.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Tiles/TileExit.h"
@@ -63,6 +67,60 @@ bool ScriptedRun::Raise(const std::string& name) {
     }
     engine::Log::Info("raise " + name);
     channel->Raise();
+    return true;
+}
+
+namespace {
+bool SplitGive(const std::string& arg, std::string& item, int& count) {
+    size_t space = arg.rfind(' ');
+    if (space == std::string::npos) return false;
+    item = arg.substr(0, space);
+    const std::string n = arg.substr(space + 1);
+    if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+    count = std::stoi(n);
+    return !item.empty();
+}
+}  // namespace
+
+std::string ScriptedRun::CheckGive(const std::string& itemAndCount) {
+    std::string item;
+    int count = 0;
+    if (!SplitGive(itemAndCount, item, count)) return "give takes an item and a whole count, got '" + itemAndCount + "'";
+    return {};
+}
+
+bool ScriptedRun::Give(const std::string& itemAndCount) {
+    std::string item;
+    int count = 0;
+    if (!SplitGive(itemAndCount, item, count)) return false;
+    auto& reg = engine::AssetRegistry::Get();
+    auto* inventory = reg.Find<Inventory>("PlayerInventory");
+    ItemScriptableObject* def = reg.Find<ItemScriptableObject>(item);
+    if (!def)
+        for (auto* i : reg.All<ItemScriptableObject>())
+            if (i->itemId == item) def = i;
+    if (!inventory || !def) {
+        engine::Log::Error("give " + item + ": there is no such item");
+        return false;
+    }
+    engine::Log::Info("give " + def->itemId + " " + std::to_string(count));
+    inventory->AddToDictionary(def->itemId, count);
+    return true;
+}
+
+bool ScriptedRun::Click(const std::string& name) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* target = nullptr;
+    for (auto* rect : engine::World::Get().FindObjectsOfType<engine::RectTransform>())
+        if (rect->gameObject()->name == name && rect->gameObject()->activeInHierarchy()) target = rect->gameObject();
+    if (!events || !target) {
+        engine::Log::Error("click " + name + ": there is no such object on screen");
+        return false;
+    }
+    engine::Rect r = target->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    engine::Log::Info("click " + name);
+    events->Click(at);
     return true;
 }
 

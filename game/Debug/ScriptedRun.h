@@ -18,6 +18,12 @@ public:
     static bool WalkTo(const std::string& target);
     // Raises the channel asset `name`; false (and an error line) when there is none.
     static bool Raise(const std::string& name);
+    // Presses and releases the pointer on the middle of the active, visible
+    // interface object `name`; false (and an error line) when there is none.
+    static bool Click(const std::string& name);
+    // "ITEM N": adds N of the item (its id or asset name) to the inventory.
+    static bool Give(const std::string& itemAndCount);
+    static std::string CheckGive(const std::string& itemAndCount);
     // Refuses a bad walk-to target at load: gives why, or nothing.
     static std::string CheckWalkTarget(const std::string& target);
 };

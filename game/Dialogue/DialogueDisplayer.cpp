@@ -45,6 +45,14 @@ void DialogueDisplayer::NewDialogue(std::shared_ptr<DialogueEventData> data) {
     active = true;
     if (nextButton) nextButton->SetActive(true);
 
+    // Raised within the give-back delay of an end: the selection waiting to
+    // come back is the one this dialogue gives back.
+    if (pendingSelection) {
+        pendingSelection = false;
+        lastSelected = pendingSelected;
+        pendingSelected = {};
+        selectionStored = true;
+    }
     // A replacement keeps the selection stored by the first one.
     if (!selectionStored && !(storeRoutine && IsRoutineRunning(storeRoutine)))
         storeRoutine = StartRoutine(StoreSelectionLater(), "StoreLastSelected");
@@ -155,8 +163,11 @@ void DialogueDisplayer::StopDisplaying() {
 
     if (giveBackRoutine) StopRoutine(giveBackRoutine);
     giveBackRoutine = StartRoutine(GiveBackInputLater(), "GiveBackInput");
+    // The selection comes back with the input, not at once: the press that
+    // ended the dialogue must not also use what was selected behind it.
     if (restore) {
-        if (auto* es = engine::EventSystem::current()) es->SetSelectedGameObject(back.Get());
+        pendingSelection = true;
+        pendingSelected = back;
     }
 
     if (OnFinishDialogue) OnFinishDialogue();
@@ -172,6 +183,11 @@ engine::Routine DialogueDisplayer::GiveBackInputLater() {
         PopupInputs::SetIngame(true, this);
     }
     if (auto* im = InputManager::Instance()) im->ToggleAllInputs(true, false);
+    if (pendingSelection) {
+        pendingSelection = false;
+        if (auto* es = engine::EventSystem::current()) es->SetSelectedGameObject(pendingSelected.Get());
+        pendingSelected = {};
+    }
 }
 
 void DialogueDisplayer::ReleaseGrunt() {

@@ -65,6 +65,8 @@ private:
     void ReleaseGrunt();
     engine::RoutineHandle storeRoutine, giveBackRoutine;
     bool selectionStored = false;
+    bool pendingSelection = false;
+    engine::Handle<engine::GameObject> pendingSelected;
     bool holdingIngame = false;
     bool popupHidden = false;
 };

@@ -90,6 +90,9 @@ void Transition::EndSequence(const Callback& onFinish) {
 
 void Transition::PlayBlack(bool playIn, Callback onFinish, bool extended) {
     StopRoutine(kFullRoutine);
+    // A plain fade shows no captions: left on, they stayed over the next scene.
+    SetActive(loadingText, false);
+    SetActive(gameOver, false);
     BeginSequence();
     StopTweens();
     float duration = extended ? textLength * 2 : textLength;

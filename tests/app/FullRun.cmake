@@ -16,11 +16,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(JSON loop SET "${loop}" 0 maxTime 4)
   string(JSON loop SET "${loop}" 0 newFloorTime 1)
   file(WRITE ${loop_file} "${loop}")
+  # The tutorial's way into the cave first, then the run.
+  file(READ ${TUTORIAL} tutorial)
+  file(READ ${SCRIPT} run)
+  file(WRITE ${OUT}/full-run.script "${tutorial}${run}")
 
   foreach(run first second)
     set(data ${OUT}/data-${run})
     execute_process(COMMAND ${CMAKE_COMMAND} -E env QUELMIRE_DATA_DIR=${data}
-                            ${EXE} --headless --seed 7 --frames 9000 --content ${OUT}/content --script ${SCRIPT}
+                            ${EXE} --headless --seed 7 --frames 12000 --content ${OUT}/content --script ${OUT}/full-run.script
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
     set(log "${out}${err}")
     file(WRITE ${OUT}/${run}.log "${log}")
@@ -59,6 +63,7 @@ endif()
 
 add_test(NAME app.full_run
   COMMAND ${CMAKE_COMMAND} "-DEXE=$<TARGET_FILE:quelmire>" "-DCONTENT=${QUELMIRE_CONTENT_DIR}"
-          "-DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/full-run.script" "-DOUT=${CMAKE_BINARY_DIR}/test-output/full-run"
+          "-DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/full-run.script"
+          "-DTUTORIAL=${CMAKE_CURRENT_LIST_DIR}/tutorial.script" "-DOUT=${CMAKE_BINARY_DIR}/test-output/full-run"
           -P ${CMAKE_CURRENT_LIST_FILE})
 set_tests_properties(app.full_run PROPERTIES TIMEOUT 900)

@@ -229,6 +229,24 @@ TEST_F(DialogueDisplayerTest, TheSelectionIsTakenAfterADelayAndAlwaysComesBack) 
     StepSeconds(0.25f);
     displayer->ClickNext();
     displayer->ClickNext();
+    // It comes back with the input, so the press that ended the dialogue
+    // cannot also use what was selected behind it.
+    EXPECT_EQ(Selected(), nullptr);
+    StepSeconds(0.35f);
+    EXPECT_EQ(Selected(), behind->gameObject());
+
+    // A dialogue raised before the input came back gives back the same one.
+    Raise(Dialogue("First", 1));
+    StepSeconds(0.25f);
+    displayer->ClickNext();
+    displayer->ClickNext();
+    StepSeconds(0.1f);
+    Raise(Dialogue("Follow-up", 1));
+    StepSeconds(0.25f);
+    EXPECT_EQ(Selected(), nullptr);
+    displayer->ClickNext();
+    displayer->ClickNext();
+    StepSeconds(0.35f);
     EXPECT_EQ(Selected(), behind->gameObject());
 }
 
