@@ -28,7 +28,7 @@ void CaveUI::OnDestroy() {
 
 void CaveUI::Setup() {
     bool unlocked = IsUnlocked();
-    if (caveImage) caveImage->material = unlocked ? std::string() : lockedMaterial;
+    if (caveImage) caveImage->material = unlocked ? nullptr : lockedMaterial;
     if (lockImage) {
         lockImage->gameObject()->SetActive(!unlocked);
         if (!unlocked) lockImage->transform()->localScale = {1, 1, 1};

@@ -1,10 +1,12 @@
 #pragma once
 // One cave card of the portal's carousel: locked or unlocked look, press
 // scaling, and the unlock sequence the reveal calls back.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/material/Material.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Localization.h"
@@ -36,7 +38,7 @@ class CaveUI : public engine::Behaviour,
 public:
     engine::Handle<CaveSelection> caveSelection;
     engine::Handle<engine::Image> caveImage;
-    std::string lockedMaterial = "Locked";
+    std::shared_ptr<engine::Material> lockedMaterial;
     engine::Handle<engine::Image> lockImage;
     engine::Handle<engine::Text> caveText, playText;
     UpgradeAnimationGameEvent* triggerUpgradeAnimation = nullptr;

@@ -110,18 +110,28 @@ bool ScriptedRun::Give(const std::string& itemAndCount) {
 
 bool ScriptedRun::Click(const std::string& name) {
     engine::EventSystem* events = engine::EventSystem::current();
-    engine::GameObject* target = nullptr;
-    for (auto* rect : engine::World::Get().FindObjectsOfType<engine::RectTransform>())
-        if (rect->gameObject()->name == name && rect->gameObject()->activeInHierarchy()) target = rect->gameObject();
-    if (!events || !target) {
-        engine::Log::Error("click " + name + ": there is no such object on screen");
+    // Of the objects so named, the one the pointer would reach at its middle
+    // (others of the name may sit on hidden screens).
+    auto reaches = [events](engine::GameObject* target, engine::Vector2 at) {
+        for (engine::GameObject* hit = events->RaycastTop(at); hit; ) {
+            if (hit == target) return true;
+            engine::Transform* up = hit->transform()->parent();
+            hit = up ? up->gameObject() : nullptr;
+        }
         return false;
-    }
-    engine::Rect r = target->GetComponent<engine::RectTransform>()->ScreenRect();
-    engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    engine::Log::Info("click " + name);
-    events->Click(at);
-    return true;
+    };
+    if (events)
+        for (auto* rect : engine::World::Get().FindObjectsOfType<engine::RectTransform>()) {
+            if (rect->gameObject()->name != name) continue;
+            engine::Rect r = rect->ScreenRect();
+            engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            if (!reaches(rect->gameObject(), at)) continue;
+            engine::Log::Info("click " + name);
+            events->Click(at);
+            return true;
+        }
+    engine::Log::Error("click " + name + ": there is no such object on screen");
+    return false;
 }
 
 }  // namespace game

@@ -189,6 +189,9 @@ CaveSelection* BuildCaveSelection(CampUI* screen, Transform* panel, UpgradeAnima
     GameObject* strip = UIFactory::Element("Caves", root->transform(), {0, 40}, {440, 520});
     selection->cavesParent = strip->GetComponent<engine::RectTransform>();
     engine::Handle<CaveSelection> sel(selection);
+    // A locked cave's picture is a faint shadow of itself.
+    auto locked = engine::Material::Create("UI", "CaveLocked");
+    locked->SetFloat("_Alpha", 0.3f);
     for (size_t i = 0; i < std::size(kCards); ++i) {
         const CaveCard& c = kCards[i];
         float x = static_cast<float>(i) * 440.0f;
@@ -207,6 +210,7 @@ CaveSelection* BuildCaveSelection(CampUI* screen, Transform* panel, UpgradeAnima
         card->caveName = L(c.nameKey);
         card->playString = L("cave.play");
         card->caveColor = c.color;
+        card->lockedMaterial = locked;
         card->caveUnlocked = A<BoolVariable>(c.unlocked);
         card->caveKey = A<ItemScriptableObject>(c.key);
         card->caveAchievementTrigger = dynamic_cast<IAchievementTrigger*>(
