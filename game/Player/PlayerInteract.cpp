@@ -1,5 +1,8 @@
 #include "game/Player/PlayerInteract.h"
 
+#include "engine/ui/Graphic.h"
+#include "game/UI/HoldButton.h"
+
 #include <algorithm>
 
 #include "engine/core/Mathf.h"
@@ -81,6 +84,7 @@ bool PlayerInteract::TargetIsDestroyable() const {
 void PlayerInteract::StopHover() {
     if (HasTarget()) currentInteract.interactTile->OnStopHover();
     currentInteract = InteractHit{};
+    if (interactButton) interactButton->SetActive(false);
 }
 
 void PlayerInteract::SearchTarget() {
@@ -128,6 +132,10 @@ void PlayerInteract::SearchTarget() {
     if (currentInteract.interactTile) StopHover();
     currentInteract = InteractHit(tile, bestPoint, LevelManager::PositionToTile(best->transform()->position()));
     tile->OnHover();
+    if (interactButton) {
+        interactButton->SetActive(true);
+        if (interactButton->iconImage) interactButton->iconImage->sprite = TargetIsDestroyable() ? "Pickaxe" : "Key";
+    }
 }
 
 bool PlayerInteract::CanInteract() const { return !(MainScript && MainScript->IsStunned()) && HasTarget(); }

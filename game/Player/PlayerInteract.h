@@ -15,6 +15,7 @@ namespace game {
 
 class Cell;
 class FloatVariable;
+class HoldButton;
 class ITileInteractable;
 class InputPressed;
 class IntVariable;
@@ -36,6 +37,8 @@ class PlayerInteract : public engine::Behaviour {
 public:
     InputPressed* inputMine = nullptr;
     InputPressed* inputInteract = nullptr;
+    // The HUD's hold button: usable while something is aimed at.
+    HoldButton* interactButton = nullptr;
     Player* MainScript = nullptr;
     std::shared_ptr<engine::Material> toolMaterial;
     float checkInterval = 0.1f;

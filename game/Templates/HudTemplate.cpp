@@ -34,7 +34,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Events/Vector3Event.h"
 #include "game/Events/Vector3GameEventListener.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "game/Input/InputMovementFree.h"
+#include "game/Player/PlayerInteract.h"
 #include "game/UI/AbilityButton.h"
+#include "game/UI/DeviceSpecific.h"
+#include "game/UI/HoldButton.h"
 #include "game/UI/Healthbar.h"
 #include "game/UI/IndicatorBeam.h"
 #include "game/UI/TargetIndicator.h"
@@ -393,6 +398,31 @@ IndicatorBeam* BuildBeam(const HudTemplate::Content& c) {
     return beam;
 }
 
+void BuildTouch(HudTemplate::Hud& hud, engine::Transform* root) {
+    auto* touch = UIFactory::Stretched("Touch", root);
+    hud.touchRoot = touch->transform();
+    // The stick's ring where the floating joystick sits (0.15, 0.2 of the screen).
+    auto* stick = UIFactory::Image("Joystick", touch->transform(), {-672, -324}, {240, 240}, engine::Color::white(), "Joystick");
+    stick->raycastTarget = false;
+    UIFactory::Image("Handle", stick->transform(), {0, 0}, {96, 96}, engine::Color::white(), "JoystickHandle")->raycastTarget = false;
+    hud.joystick = stick->transform();
+    auto* joystick = stick->gameObject()->AddComponent<engine::OnScreenJoystick>();
+    (void)joystick;
+    auto* go = UIFactory::Element("Use", touch->transform(), {820, -250}, {170, 170});
+    auto* face = go->AddComponent<engine::Image>();
+    face->sprite = "Button";
+    auto* hold = go->AddComponent<HoldButton>();
+    hold->buttonImage = face;
+    hold->iconImage = UIFactory::Image("Icon", go->transform(), {0, 0}, {110, 110}, engine::Color::white(), "Pickaxe");
+    hold->iconImage->raycastTarget = false;
+    hold->rampUp = true;
+    hold->animationType = ButtonAnimationType::Tint;
+    hud.holdButton = hold;
+    auto* device = root->gameObject()->AddComponent<DeviceSpecific>();
+    device->roots.push_back({engine::RectTransform::Of(touch), false, true, false});
+    hud.touchSwitch = device;
+}
+
 template <class Listener, class Channel, class Fn>
 void ListenTyped(engine::Transform* parent, Channel* channel, Fn response) {
     if (!channel) return;
@@ -475,6 +505,7 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
     for (size_t i = 0; i < c.abilities.size(); ++i)
         if (c.abilities[i].ability) hud.abilities.push_back(BuildAbility(c, c.abilities[i], root, slots[i]));
     if (c.inventory) PickupPopupTemplates::AddList(*hud.canvas->gameObject(), c.inventory);
+    BuildTouch(hud, root);
     if (c.targetChanged) {
         hud.targetArrow = BuildArrow(c);
         hud.beam = BuildBeam(c);
@@ -541,14 +572,30 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
 HudTemplate::Hud HudTemplate::AddToCaveScene() {
     Hud hud = Build(Content::FromRegistry());
     Healthbar::InstallTileHooks();
-    // The arrow circles the player, placed once the floor starts.
-    if (hud.targetArrow) {
-        engine::Handle<TargetIndicator> arrow(hud.targetArrow);
-        Listen(hud.canvas->transform(), A<GameEvent>("OnLevelStart"), [arrow] {
-            if (!arrow || arrow->parent) return;
-            if (GameObject* player = engine::World::Get().Find("Player")) arrow->parent = player->transform();
-        });
-    }
+    // Once the floor starts the player is there: the arrow circles it, the
+    // stick moves it and the hold button mines and uses what it aims at.
+    engine::Handle<TargetIndicator> arrow(hud.targetArrow);
+    engine::Handle<HoldButton> hold(hud.holdButton);
+    engine::OnScreenJoystick* stick = hud.joystick ? hud.joystick->gameObject()->GetComponent<engine::OnScreenJoystick>() : nullptr;
+    engine::Handle<engine::OnScreenJoystick> joystick(stick);
+    Listen(hud.canvas->transform(), A<GameEvent>("OnLevelStart"), [arrow, hold, joystick] {
+        GameObject* player = engine::World::Get().Find("Player");
+        if (!player) return;
+        if (arrow && !arrow->parent) arrow->parent = player->transform();
+        if (auto* move = player->GetComponent<InputMovementFree>(); move && joystick && !move->floatingJoystick)
+            move->floatingJoystick = joystick.Get();
+        auto* interact = player->GetComponent<PlayerInteract>();
+        if (interact && hold && interact->interactButton != hold.Get()) {
+            interact->interactButton = hold.Get();
+            engine::Handle<PlayerInteract> user(interact);
+            hold->onRegister = [user] {
+                if (!user) return;
+                if (user->inputMine) user->inputMine->UseInput();
+                if (user->inputInteract) user->inputInteract->UseInput();
+            };
+            hold->SetActive(interact->HasTarget());
+        }
+    });
     // A dropped coin flies to the counter's icon while a camera shows it.
     LootObject::coinTarget = [](const LootObject& drop, engine::Vector3& at) {
         engine::Camera* camera = engine::Camera::main();

@@ -23,7 +23,9 @@ class FloorLoopSettings;
 class GameEvent;
 class CritIndicator;
 class EffectDisplayManager;
+class DeviceSpecific;
 class HealthUIManager;
+class HoldButton;
 class IndicatorBeam;
 class TargetIndicator;
 class Vector3Event;
@@ -113,6 +115,11 @@ public:
         ReviveAnimation* revive = nullptr;
         TargetIndicator* targetArrow = nullptr;  // world objects, beside the canvas
         IndicatorBeam* beam = nullptr;
+        // The touch controls: shown for touch or with the "touch-controls" preference.
+        DeviceSpecific* touchSwitch = nullptr;
+        engine::Transform* touchRoot = nullptr;
+        HoldButton* holdButton = nullptr;
+        engine::Transform* joystick = nullptr;
         ObjectiveUI* banner = nullptr;
         CoinDisplay* coins = nullptr;
         CoinAnimation* coinFlight = nullptr;
