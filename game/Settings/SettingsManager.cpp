@@ -1,4 +1,6 @@
 #include "game/Settings/SettingsManager.h"
+
+#include "game/Misc/RenderFeatureUtility.h"
 #include "engine/scene/PersistentSingleton.h"
 
 #include "engine/core/Log.h"
@@ -68,7 +70,7 @@ void SettingsManager::ApplySettingsToScene() {
         render.upscalerLevel = ConvertUpscaleQuality(s.upscaling);
     }
     render.ambientOcclusion = s.ambientOcclusion;
-    if (auto* ssao = engine::RenderPipeline::FindFeature("ScreenSpaceAmbientOcclusion")) ssao->isActive = s.ambientOcclusion;
+    RenderFeatureUtility::SetSsaoEnabled(s.ambientOcclusion);
     render.renderScale = s.performanceMode ? GameSettings::performanceRenderScale : GameSettings::regularRenderScale;
     engine::RenderPipeline::renderScale = render.renderScale;
     if (InputManager* input = InputManager::Instance()) input->SetDeadzone(s.deadzone);
