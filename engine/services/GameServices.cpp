@@ -139,7 +139,9 @@ VoidTask ScriptedServices::SaveText(const std::string& key, const std::string& t
 
 VoidTask ScriptedServices::ReportAchievementProgress(const std::string& achievementId, double percent) {
     calls.push_back({"ReportAchievementProgress", achievementId, Time::realtimeSinceStartup});
-    return AfterLatency<Unit>(latencyMs, [this, achievementId, percent](async::Promise<Unit>& p) {
+    auto failure = TakeFailure(reportFailures);
+    return AfterLatency<Unit>(latencyMs, [this, achievementId, percent, failure](async::Promise<Unit>& p) {
+        if (failure) return void(p.Reject(*failure));
         achievementProgress[achievementId] = std::max(achievementProgress[achievementId], percent);
         p.Resolve(Unit{});
     });

@@ -89,6 +89,7 @@ public:
     bool loadHangs = false;
     std::vector<std::string> saveFailures;  // taken one per SaveText, front first
     std::vector<std::string> loadFailures;
+    std::vector<std::string> reportFailures;  // taken one per ReportAchievementProgress
     void ForceSignedIn(bool value) { signedIn = value; }
 
     // What happened.

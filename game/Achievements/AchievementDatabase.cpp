@@ -1,14 +1,31 @@
 #include "game/Achievements/AchievementDatabase.h"
 
 #include "engine/assets/AssetRegistry.h"
+#include "game/Achievements/AchievementSO.h"
 #include "game/Variables/IntVariable.h"
 
 namespace game {
 
 AchievementDatabase::AchievementStates AchievementDatabase::CreateAchievementStatuses() const {
     AchievementStates states;
-    for (auto& id : achievements) states.emplace(id, AchievementState{});
+    for (AchievementSO* a : achievements)
+        if (a) states.emplace(a->id, AchievementState{});
     return states;
+}
+
+int AchievementDatabase::GetCompletedAchievementCount() const {
+    int n = 0;
+    for (AchievementSO* a : achievements) {
+        if (!a) continue;
+        auto it = achievementStates.find(a->id);
+        if (it != achievementStates.end() && it->second.unlocked) ++n;
+    }
+    return n;
+}
+
+void AchievementDatabase::ResetAllAchievements() {
+    achievementStates = CreateAchievementStatuses();
+    additionalData.NewData();
 }
 
 namespace {

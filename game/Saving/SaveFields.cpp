@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "game/Achievements/AchievementDatabase.h"
+#include "game/Achievements/AchievementSO.h"
 #include "game/Camp/Shop/ShopDataScriptableObject.h"
 #include "game/Dialogue/DialogueSO.h"
 #include "game/Effects/EffectsDatabase.h"
@@ -969,8 +970,9 @@ struct AchievementStates {
     }
     static void Merge(AchievementDatabase* a, std::optional<Achievements>& in, Context&) {
         if (!a) return;
-        for (auto& id : a->achievements)
-            if (a->achievementStates.find(id) == a->achievementStates.end()) a->achievementStates.emplace(id, AchievementState{});
+        for (AchievementSO* so : a->achievements)
+            if (so && a->achievementStates.find(so->id) == a->achievementStates.end())
+                a->achievementStates.emplace(so->id, AchievementState{});
         MergeKeyUnion(
             a->achievementStates, in ? &in->achievementStates : nullptr, [] { return std::optional<AchievementState>(); },
             [](AchievementState& live, const std::optional<AchievementState>& saved) { live.Copy(saved.value_or(AchievementState{})); });

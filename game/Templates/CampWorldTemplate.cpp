@@ -140,21 +140,21 @@ struct CaveCard {
 };
 
 const CaveCard kCards[] = {
-    {"Default", "cave.default", "DefaultCaveUnlocked", "Item RegularKey", "Achievement UnlockDefault",
+    {"Default", "cave.default", "DefaultCaveUnlocked", "Item RegularKey", "Trigger UnlockDefault",
      {0.85f, 0.7f, 0.45f, 1},
      {{"Tile Rock", "Item Rubble"}, {"Tile Copper", "Item CopperOre"}, {"Tile Iron", "Item IronOre"},
       {"Tile Coal", "Item Coal"}}},
-    {"Dungeon", "cave.dungeon", "DungeonCaveUnlocked", "Item DungeonKey", "Achievement UnlockDungeon",
+    {"Dungeon", "cave.dungeon", "DungeonCaveUnlocked", "Item DungeonKey", "Trigger UnlockDungeon",
      {0.6f, 0.6f, 0.7f, 1},
      {{"Tile Rock", "Item Rubble"}, {"Tile Iron", "Item IronOre"}, {"Tile Gold", "Item GoldOre"},
       {"Tile GemDungeon", "Item DungeonGem"}}},
-    {"Jungle", "cave.jungle", "JungleCaveUnlocked", "Item JungleKey", "Achievement UnlockJungle",
+    {"Jungle", "cave.jungle", "JungleCaveUnlocked", "Item JungleKey", "Trigger UnlockJungle",
      {0.4f, 0.85f, 0.4f, 1},
      {{"Tile Rock", "Item Rubble"}, {"Tile Gold", "Item GoldOre"}, {"Tile GemJungle", "Item JungleGem"}}},
-    {"Frozen", "cave.frozen", "FrozenCaveUnlocked", "Item IceKey", "Achievement UnlockFrozen",
+    {"Frozen", "cave.frozen", "FrozenCaveUnlocked", "Item IceKey", "Trigger UnlockFrozen",
      {0.55f, 0.85f, 1, 1},
      {{"Tile Rock", "Item Rubble"}, {"Tile Frost", "Item FrostOre"}, {"Tile GemFrozen", "Item IceGem"}}},
-    {"Lava", "cave.lava", "LavaCaveUnlocked", "Item LavaKey", "Achievement UnlockLava",
+    {"Lava", "cave.lava", "LavaCaveUnlocked", "Item LavaKey", "Trigger UnlockLava",
      {1, 0.45f, 0.2f, 1},
      {{"Tile Rock", "Item Rubble"}, {"Tile Magma", "Item MagmaOre"}, {"Tile GemLava", "Item LavaGem"},
       {"Tile RuneRock", "Item RuneRock"}}},
@@ -502,7 +502,7 @@ CampController* CampWorldTemplate::Build() {
     tutorial->manualRefreshShop = A<GameEvent>("ManualRefreshShop");
     tutorial->onFinishShop = A<GameEvent>("OnTutorialFinishShop");
     tutorial->finishTutorialAchievement =
-        dynamic_cast<IAchievementTrigger*>(engine::AssetRegistry::Get().FindAsset("Achievement FinishTutorial"));
+        dynamic_cast<IAchievementTrigger*>(engine::AssetRegistry::Get().FindAsset("Trigger FinishTutorial"));
     tutorial->playSign = signButtons[3]->gameObject();
     engine::Handle<StartTutorial> tut(tutorial);
     blacksmith->onOpenUIEvent = [tut] { if (tut) tut->OpenBlacksmith(); };

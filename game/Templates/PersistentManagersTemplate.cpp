@@ -8,7 +8,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Achievements/AchievementDatabase.h"
+#include "game/Achievements/AchievementManager.h"
 #include "game/Audio/AudioManager.h"
+#include "game/Events/NotificationGameEvent.h"
 #include "game/Templates/DeveloperToolsTemplate.h"
 #include "game/Input/HapticManager.h"
 #include "game/Input/InputManager.h"
@@ -95,6 +98,12 @@ void PersistentManagersTemplate::Build(engine::GameObject& root) {
     auto* loot = root.AddComponent<LootManager>();
     loot->gameData = gameData;
     loot->coinObject = reg.Find<Coin>("Coin");
+
+    auto* achievements = root.AddComponent<AchievementManager>();
+    achievements->database = reg.Find<AchievementDatabase>("AchievementDatabase");
+    achievements->onAchievementUnlocked = reg.Find<NotificationGameEvent>("OnAchievementUnlocked");
+    achievements->achievementUnlockedSound = reg.Find<AudioEventSO>("AchievementUnlocked");
+    achievements->notificationString = engine::LocalizedString{"achievements", "achievement.unlocked"};
 
     DeveloperToolsTemplate::Build(root);
     root.AddComponent<engine::EventSystem>();

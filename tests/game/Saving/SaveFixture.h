@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
 #include "game/Achievements/AchievementDatabase.h"
+#include "game/Achievements/AchievementSO.h"
 #include "game/Camp/Shop/ShopDataScriptableObject.h"
 #include "game/Dialogue/DialogueSO.h"
 #include "game/Effects/EffectsDatabase.h"
@@ -135,7 +136,9 @@ protected:
         timePotion->HasUsed = true;
         g->potions = {{PotionSO::PotionType::Time, timePotion}};
         achievements = Make<AchievementDatabase>("Achievements");
-        achievements->achievements = {"first_floor"};
+        auto* firstFloor = Make<AchievementSO>("Achievement first_floor");
+        firstFloor->id = "first_floor";
+        achievements->achievements = {firstFloor};
         achievements->achievementStates["first_floor"] = AchievementState(true, false);
         auto& ad = achievements->additionalData;
         IntVariable** counters[11] = {&ad.totalFloorCount, &ad.totalEnemyCount, &ad.totalSmeltedCount, &ad.totalQuestsCompleted,
