@@ -1,5 +1,6 @@
 #include "game/Cutscenes/CutsceneEnding.h"
 
+#include "game/Interfaces/IAchievementTrigger.h"
 #include "game/Managers/GameManager.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void CutsceneEnding::Finish() {
     if (finished) return;
     finished = true;
     CancelInvoke();
+    if (finalAchievementTrigger) finalAchievementTrigger->Trigger();
     if (auto* gm = GameManager::Instance()) gm->FinishEnding();
 }
 

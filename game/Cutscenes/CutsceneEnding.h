@@ -5,9 +5,13 @@
 
 namespace game {
 
+class IAchievementTrigger;
+
 class CutsceneEnding : public engine::Behaviour {
 public:
     float duration = 4;
+    // Optional: the achievement of the watched ending.
+    IAchievementTrigger* finalAchievementTrigger = nullptr;
 
     void Finish();
 

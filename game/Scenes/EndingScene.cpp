@@ -1,11 +1,13 @@
 #include "game/Scenes/EndingScene.h"
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/Cutscenes/CutsceneEnding.h"
+#include "game/Interfaces/IAchievementTrigger.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/SelectOnStart.h"
 #include "game/UI/UIFactory.h"
@@ -19,6 +21,8 @@ void EndingScene::Build() {
     engine::Button* skip = UIFactory::Button("Skip", canvas->transform(), {720, -440}, "Skip", {300, 90});
     canvas->gameObject()->AddComponent<SelectOnStart>()->target = skip->gameObject();
     auto* cutscene = engine::GameObject::Create("Cutscene")->AddComponent<CutsceneEnding>();
+    cutscene->finalAchievementTrigger =
+        dynamic_cast<IAchievementTrigger*>(engine::AssetRegistry::Get().FindAsset("Trigger WatchEnding"));
     engine::Handle<CutsceneEnding> c(cutscene);
     ButtonResponse::On(skip, [c] { if (c) c->Finish(); });
 }

@@ -87,6 +87,7 @@ TEST_F(AchievementContentTest, EveryAchievementUnlocksOnceWhenItsConditionIsMet)
         {"skilled", [&] {
              auto* skills = A<game::SkillsDatabase>("SkillsDatabase");
              skills->MakeInstance();
+             skills->FillMissingStates();
              for (auto* s : skills->skills) game::SkillsDatabase::UnlockSkill(s->skillId);
              game::SkillUnlockPanel::OnSkillBoughtStatic.Invoke();
          }},
