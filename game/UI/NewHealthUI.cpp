@@ -53,7 +53,10 @@ void NewHealthUI::SetState(bool off, bool isBonus, bool noFade) {
         return;
     }
     if (isActive && !noFade) {
-        std::shared_ptr<engine::Material> fade = bonusPip ? bonusFadeMaterial : fadeMaterial;
+        // Each pip dissolves through its own copy: pips fading at different
+        // times never share one dissolve value.
+        const std::shared_ptr<engine::Material>& look = bonusPip ? bonusFadeMaterial : fadeMaterial;
+        std::shared_ptr<engine::Material> fade = look ? look->Clone() : nullptr;
         if (healthImage) healthImage->material = fade;
         if (fade) {
             fade->SetFloat("_FadeAmount", -0.1f);

@@ -1,6 +1,6 @@
 #pragma once
-// One pip of the pip bar. Pips share their materials: pips fading at once
-// share one dissolve value.
+// One pip of the pip bar. Pips share their resting materials; each fades
+// through its own copy of the fade material.
 #include <memory>
 
 #include "engine/material/Material.h"

@@ -13,6 +13,7 @@
 #include "game/UI/CoinAnimation.h"
 #include "game/UI/CoinAnimationCoin.h"
 #include "game/UI/CoinDisplay.h"
+#include "game/UI/TopInfo.h"
 #include "HudFixture.h"
 
 namespace hud_test {
@@ -171,6 +172,35 @@ TEST_F(CoinFlightTest, DroppedCoinsAimAtTheIconAtTheirOwnHeight) {
     Vector3 along = p - ray.origin;
     EXPECT_NEAR(Vector3::Cross(along, ray.direction).magnitude(), 0, 1e-3f) << "on the ray through the icon";
     EXPECT_EQ(CoinDisplay::ConvertOverlayUIPositionToWorld(drop->transform(), nullptr), Vector3{});
+}
+
+TEST_F(CoinFlightTest, AfterASwapCoinsHeadForTheLeftCounterAndOnlyItPunches) {
+    auto side = [this](const char* name, engine::Vector2 at) {
+        auto* go = engine::GameObject::Create(name, hud.canvas->transform());
+        engine::RectTransform::Ensure(go)->SetAnchoredPosition(at);
+        auto* group = go->AddComponent<engine::CanvasGroup>();
+        auto* icon = engine::GameObject::Create("Icon", go->transform());
+        engine::RectTransform::Ensure(icon);
+        auto* d = go->AddComponent<CoinDisplay>();
+        d->coinFrameIcon = icon->transform();
+        return group;
+    };
+    world().BeginDeferAwake();
+    auto* bar = engine::GameObject::Create("Top")->AddComponent<game::TopInfo>();
+    bar->rightCanvas = side("Right", {600, 400});
+    bar->leftCanvas = side("Left", {-600, 400});
+    world().EndDeferAwake();
+    hud.coins->SetEnabled(false);  // only the bar's two counters
+    Step();
+    bar->SwapCanvas(false);
+    Step();
+    EXPECT_LT(CoinDisplay::StaticIconPosition.x, 960) << "the left icon is published";
+    CoinAnimation::CoinCollectFinish.Invoke(true);
+    EXPECT_TRUE(bar->leftCoinDisplay->ScaleTween().IsActive());
+    EXPECT_FALSE(bar->rightCoinDisplay->ScaleTween().IsActive());
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(bar->leftCanvas->alpha, 1);
+    EXPECT_FLOAT_EQ(bar->rightCanvas->alpha, 0);
 }
 
 }  // namespace

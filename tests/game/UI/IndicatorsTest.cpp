@@ -226,16 +226,21 @@ TEST_F(PipBarTest, BonusHealthLightsBonusPipsAndTintsTheBar) {
     EXPECT_EQ(hud.pips->starterBar->material, nullptr);
 }
 
-TEST_F(PipBarTest, FadingPipsShareOneDissolve) {
+TEST_F(PipBarTest, EachFadingPipDissolvesThroughItsOwnCopy) {
     game::GameManager::Ingame = true;
-    content.playerHealth->SetValue(2);
     auto& pips = hud.pips->healthObjects;
-    EXPECT_EQ(pips[1]->healthImage->material, hud.pips->fadeMaterial);
-    EXPECT_EQ(pips[2]->healthImage->material, hud.pips->fadeMaterial);
-    StepSeconds(pips[1]->fadeTime + kFrame);
-    EXPECT_FLOAT_EQ(hud.pips->fadeMaterial->GetFloat("_FadeAmount"), 1);
-    EXPECT_FLOAT_EQ(pips[1]->canvasGroup->alpha, 0);
-    EXPECT_EQ(pips[1]->healthImage->material, hud.pips->normalMaterial) << "back to the normal look, hidden";
+    content.playerHealth->SetValue(4);  // pip 3 starts fading
+    StepSeconds(0.2f);
+    content.playerHealth->SetValue(3);  // pip 2 starts later
+    auto m3 = pips[3]->healthImage->material, m2 = pips[2]->healthImage->material;
+    ASSERT_TRUE(m3 && m2);
+    EXPECT_NE(m3, m2);
+    EXPECT_NE(m3, hud.pips->fadeMaterial);
+    EXPECT_GT(m3->GetFloat("_FadeAmount"), m2->GetFloat("_FadeAmount")) << "each at its own point of the dissolve";
+    EXPECT_FLOAT_EQ(hud.pips->fadeMaterial->GetFloat("_FadeAmount"), -0.1f) << "the shared look is untouched";
+    StepSeconds(pips[2]->fadeTime + kFrame);
+    EXPECT_FLOAT_EQ(pips[2]->canvasGroup->alpha, 0);
+    EXPECT_EQ(pips[2]->healthImage->material, hud.pips->normalMaterial) << "back to the normal look, hidden";
     game::GameManager::Ingame = false;
 }
 
