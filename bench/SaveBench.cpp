@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/Achievements/AchievementDatabase.h"
+#include "game/Achievements/AchievementSO.h"
 #include "game/Camp/Shop/ShopDataScriptableObject.h"
 #include "game/Dialogue/DialogueSO.h"
 #include "game/Effects/EffectsDatabase.h"
@@ -91,7 +92,9 @@ struct FullRecord {
         g->achievementDatabase = reg.Create<AchievementDatabase>(name("ach"));
         for (int i = 0; i < 80; ++i) {
             std::string id = "achievement_" + std::to_string(i);
-            g->achievementDatabase->achievements.push_back(id);
+            auto* a = reg.Create<AchievementSO>(name("a"));
+            a->id = id;
+            g->achievementDatabase->achievements.push_back(a);
             g->achievementDatabase->achievementStates[id] = AchievementState(true, i % 3 == 0);
         }
         auto& ad = g->achievementDatabase->additionalData;

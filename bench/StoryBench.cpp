@@ -1,0 +1,78 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/assets/ContentErrors.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
+#include "engine/scene/World.h"
+#include "game/Achievements/AchievementManager.h"
+#include "game/Loot/Inventory.h"
+#include "game/Loot/ItemScriptableObject.h"
+#include "game/Scenes/GameScenes.h"
+#include "game/Saving/GameData.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/IntVariable.h"
+
+namespace {
+
+// The shipped content and the camp scene (which holds the persistent managers,
+// so every achievement is wired), signed out, the tutorial done.
+bool EnterCamp() {
+    engine::World::Reset();
+    engine::AssetRegistry::Reset();
+    engine::ResetAllStatics();
+    engine::ContentErrors errors;
+    if (!engine::AssetRegistry::Get().LoadDirectory(QUELMIRE_CONTENT_DIR, errors)) return false;
+    auto* data = engine::AssetRegistry::Get().Find<game::GameData>("GameData");
+    data->storyStates.hasSeenTutorial->SetValue(true);
+    data->storyStates.hasFinishedIntro->SetValue(true);
+    data->disableSaving = true;
+    game::RegisterGameScenes();
+    engine::World::Get().LoadSceneNow(game::CampSceneName);
+    for (int i = 0; i < 60; ++i) engine::World::Get().Step(1.0f / 64.0f);
+    return game::AchievementManager::Instance() != nullptr;
+}
+
+void Leave() {
+    engine::World::Reset();
+    engine::AssetRegistry::Reset();
+    engine::ResetAllStatics();
+}
+
+// One counter +1 with every achievement's condition listening.
+void BM_AchievementEvent_counter(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    if (!EnterCamp()) return state.SkipWithError("no camp");
+    auto* floors = engine::AssetRegistry::Get().Find<game::IntVariable>("TotalFloorCount");
+    for (auto _ : state) floors->SetValue(floors->Value() % 50 + 1);
+    Leave();
+}
+BENCHMARK(BM_AchievementEvent_counter)->Name("BM_AchievementEvent/counter")->Unit(benchmark::kMicrosecond);
+
+// An inventory add's events (item added, inventory updated) with every
+// condition listening.
+void BM_AchievementEvent_item(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    if (!EnterCamp()) return state.SkipWithError("no camp");
+    auto& reg = engine::AssetRegistry::Get();
+    auto* bag = reg.Find<game::Inventory>("PlayerInventory");
+    auto* ore = reg.Find<game::ItemScriptableObject>("Item CopperOre");
+    for (auto _ : state) {
+        bag->OnAddItem.Invoke(ore, 1);
+        bag->OnUpdateInventory.Invoke();
+    }
+    Leave();
+}
+BENCHMARK(BM_AchievementEvent_item)->Name("BM_AchievementEvent/item")->Unit(benchmark::kMicrosecond);
+
+// One headless camp frame at the fire: the signs, the area machine, the
+// dialogue panel, the story and the managers.
+void BM_CampFrame(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    if (!EnterCamp()) return state.SkipWithError("no camp");
+    for (auto _ : state) engine::World::Get().Step(1.0f / 64.0f);
+    Leave();
+}
+BENCHMARK(BM_CampFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
