@@ -1,5 +1,6 @@
 #include "game/Managers/LevelManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/Vector3Variable.h"
 #include "game/Tiles/TileDestroyable.h"
+#include "game/Generation/TileScriptableObject.h"
 #include "engine/scene/GameObject.h"
 #include "game/Generation/ITile.h"
 
@@ -357,7 +359,7 @@ engine::Routine LevelManager::StartingLevel() {
     ++floor;
     if (floorNumber) floorNumber->SetValue(floor);
     AudioManager::SetGlobalParameter("floor_number", static_cast<float>(std::clamp(floor, 0, 20)));
-    // A running range destruction stops here; it joins with the destroyable tiles.
+    StopRangeDestruction();
     HasMined = false;
     statics.HasForcedVoidRock = false;
     if (hasPlayerTakenDamage) hasPlayerTakenDamage->SetValue(false);
@@ -526,6 +528,65 @@ void LevelManager::CheckFurthestFloor() {
     if (!gameData) return;
     auto it = gameData->furthestFloors.find(CaveVariant);
     if (it != gameData->furthestFloors.end() && it->second < CurrentFloor()) it->second = CurrentFloor();
+}
+
+// ---------------------------------------------------------------- range destruction
+
+void LevelManager::DestroyAllTiles(bool autoPickupValue) {
+    if (isDestroyingAllTiles) return;
+    destroyAllTilesCoroutine =
+        StartRoutine(DestroyTilesInRangeCoroutine(autoPickupValue, transform()->position(), 100000), "DestroyTilesInRange");
+}
+
+void LevelManager::NuclearExplosion() {
+    if (isDestroyingAllTiles) return;
+    engine::Vector3 origin = playerPosition ? playerPosition->Value() : transform()->position();
+    destroyAllTilesCoroutine = StartRoutine(DestroyTilesInRangeCoroutine(false, origin, 20), "DestroyTilesInRange");
+}
+
+void LevelManager::StopRangeDestruction() {
+    if (!isDestroyingAllTiles) return;
+    StopRoutine(destroyAllTilesCoroutine);
+    isDestroyingAllTiles = false;
+    // Left on, the next floor's drops would all fly to the player.
+    if (autoPickup) autoPickup->SetValue(false);
+}
+
+engine::Routine LevelManager::DestroyTilesInRangeCoroutine(bool autoPickupValue, engine::Vector3 origin, float range) {
+    isDestroyingAllTiles = true;
+    if (autoPickup) autoPickup->SetValue(autoPickupValue);
+    struct Key {
+        float distance;
+        engine::Vector2Int cell;
+    };
+    std::vector<Key> keys;
+    keys.reserve(Tiles.Count());
+    for (const auto& entry : Tiles) keys.push_back({engine::Vector3::Distance(origin, GetWorldPosition(entry.first.x, entry.first.y)), entry.first});
+    // Ties go by cell, so the order never depends on the map's.
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.cell.x != b.cell.x ? a.cell.x < b.cell.x : a.cell.y < b.cell.y;
+    });
+    int counter = 0;
+    for (const Key& key : keys) {
+        if (auto* tile = dynamic_cast<TileDestroyable*>(Tiles.Get(key.cell))) {
+            const engine::Vector3 at = tile->transform()->position();
+            if (engine::Vector3::Distance(at, origin) > range) continue;
+            const bool farFromPlayer = playerPosition && engine::Vector3::Distance(at, playerPosition->Value()) > 20;
+            const float damage = tile->tileData ? static_cast<float>(tile->tileData->maxHitPoints) : tile->hitPoints;
+            tile->DealDamage(LevelGrid.Get(key.cell.x, key.cell.y), damage, false, farFromPlayer);
+            // Only what broke leaves the map; a covered or tougher tile stays listed.
+            if (tile->IsBroken()) Tiles.Erase(key.cell);
+            ++counter;
+        }
+        if (counter >= TileDestroyFrameLimit) {
+            co_await engine::NextFrame{};
+            if (autoPickup) autoPickup->SetValue(autoPickupValue);
+            counter = 0;
+        }
+    }
+    isDestroyingAllTiles = false;
+    if (autoPickup) autoPickup->SetValue(false);
 }
 
 }  // namespace game

@@ -187,6 +187,12 @@ public:
     void RetryLevel();
     void RestartLevel();
     void CheckFurthestFloor();
+    // Breaks the minable tiles in range, nearest first, ten a frame: every one
+    // on the floor (from the manager), or those within 20 of the player (the
+    // nuclear strike, drops staying where they fall). Ignored while one runs.
+    void DestroyAllTiles(bool autoPickupValue);
+    void NuclearExplosion();
+    bool IsDestroyingAllTiles() const { return isDestroyingAllTiles; }
     void OverrideCaveVariant() { CaveVariant = overrideCaveVariant; }
 
     int CurrentFloor() const;
@@ -248,6 +254,8 @@ private:
     engine::Routine StartingLevel();
     engine::Routine RestartingLevel();
     engine::Routine DelayDestroyed();
+    engine::Routine DestroyTilesInRangeCoroutine(bool autoPickupValue, engine::Vector3 origin, float range);
+    void StopRangeDestruction();
     void CheckConfiguration();
     static bool Unlocked(const SkillSO* skill);
 
@@ -259,6 +267,8 @@ private:
     bool retrying = false;
     bool playing = false;
     bool warnedNoRooms = false;
+    engine::RoutineHandle destroyAllTilesCoroutine;
+    bool isDestroyingAllTiles = false;
 
     static Cell* DrawRandomCell();
     static engine::Vector3 SampleNavPosition(engine::Vector3 p);

@@ -162,6 +162,7 @@ void CaveScene::Build() {
         if (fb && fb->exitObject) fb->exitObject->ToggleState(true);
     });
     Listen(wiring, "OnRetryFloor", [lm] { if (lm) lm->RetryLevel(); });
+    Listen(wiring, "OnNuclearStrike", [lm] { if (lm) lm->NuclearExplosion(); });
     Listen(wiring, "DebugSkipFloor", [lm] { if (lm) lm->StartNextLevel(); });
     Listen(wiring, "PlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });
     Listen(wiring, "OnFrozenGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGameIce(); });

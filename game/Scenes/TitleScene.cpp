@@ -98,6 +98,18 @@ void TitleScene::Build() {
 
     engine::Canvas* canvas = UIFactory::ScreenCanvas("TitleCanvas", 10);
     UIFactory::FullImage("Sky", canvas->transform(), {0.06f, 0.05f, 0.12f, 1});
+    // The sky's decor, behind the menu: stars, dust, and the community panel.
+    engine::CanvasGroup* starsRoot = UIFactory::Group(UIFactory::Stretched("Stars", canvas->transform()), 0);
+    engine::CanvasGroup* twinkle = UIFactory::Group(UIFactory::Stretched("Twinkle", starsRoot->transform()), 0);
+    const engine::Vector2 starAt[] = {{-820, 420}, {-610, 300}, {-420, 470}, {-150, 390}, {180, 450}, {430, 330},
+                                      {650, 460}, {840, 300}, {-760, 120}, {780, 90}, {-300, 200}, {320, 180}};
+    for (size_t i = 0; i < std::size(starAt); ++i)
+        UIFactory::Image("Star" + std::to_string(i), (i % 2 ? twinkle : starsRoot)->transform(), starAt[i],
+                         {i % 3 ? 10.0f : 16.0f, i % 3 ? 10.0f : 16.0f}, {1, 0.97f, 0.85f, 1}, "Spark");
+    engine::CanvasGroup* dust = UIFactory::Group(UIFactory::Stretched("Dust", canvas->transform()), 0);
+    for (int i = 0; i < 8; ++i)
+        UIFactory::Image("Mote" + std::to_string(i), dust->transform(), {-840.0f + 240.0f * static_cast<float>(i), -480.0f + 37.0f * static_cast<float>(i % 3)},
+                         {6, 6}, {0.85f, 0.75f, 0.6f, 0.5f}, "Spark");
     auto* menuRoot = UIFactory::Stretched("Menu", canvas->transform());
     engine::CanvasGroup* mainGroup = UIFactory::Group(menuRoot);
 
@@ -109,6 +121,12 @@ void TitleScene::Build() {
     menu->subtitleCanvas = GroupedLabel("Subtitle", menuRoot->transform(), {0, 130}, "Dig deeper before the clock runs out", 44);
     menu->splashScreen1 = GroupedLabel("Splash1", canvas->transform(), {0, 0}, "A Quelmire team game", 64);
     menu->splashScreen2 = GroupedLabel("Splash2", canvas->transform(), {0, 0}, "Made with our own engine", 64);
+    menu->starsRoot = starsRoot;
+    menu->stars = twinkle;
+    menu->dust = dust;
+    engine::GameObject* community = UIFactory::Element("Community", menuRoot->transform(), {720, -440}, {420, 110});
+    UIFactory::Label("Text", community->transform(), {0, 0}, {420, 110}, "Join the Quelmire community", 30);
+    menu->discordCanvasGroup = UIFactory::Group(community, 0);
     menu->titleSound = reg.Find<AudioEventSO>("TitleSound");
     menu->playSound = reg.Find<AudioEventSO>("PlaySound");
 

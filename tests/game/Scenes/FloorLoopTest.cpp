@@ -13,6 +13,13 @@
 #include "game/Events/Vector3GameEventListener.h"
 #include "game/Managers/FloorLoopSettings.h"
 #include "game/Managers/LevelManager.h"
+#include "game/Events/TileDestroyGameEvent.h"
+#include "game/Events/TileDestroyGameEventListener.h"
+#include "game/Generation/Cell.h"
+#include "game/Tiles/TileDestroyable.h"
+#include "game/Tiles/TileDestroyedData.h"
+#include "game/Variables/BoolVariable.h"
+#include "game/Variables/Vector3Variable.h"
 #include "game/Saving/GameData.h"
 #include "game/UI/Timer.h"
 #include "game/Variables/IntVariable.h"
@@ -144,6 +151,81 @@ TEST_F(FloorLoopTest, TheCountdownEndsTheRunOneTickAfterItShowsZero) {
     EXPECT_EQ(overs, 1);
     EXPECT_EQ(deaths->Value(), before + 1);
     EXPECT_FALSE(game::GameManager::Ingame);
+}
+
+size_t MinableTiles(engine::Vector3 origin = {}, float within = 1e9f) {
+    size_t n = 0;
+    for (const auto& e : LevelManager::Tiles)
+        if (auto* t = dynamic_cast<game::TileDestroyable*>(e.second.Get()))
+            n += engine::Vector3::Distance(t->transform()->position(), origin) <= within;
+    return n;
+}
+
+TEST_F(FloorLoopTest, RangeDestructionBreaksTheNearestTenAFrameAndListsOffOnlyWhatBroke) {
+    AllFloors(LevelManager::LevelVariants::Lever);
+    std::vector<engine::Vector3> broken;
+    onCave = [&] {
+        engine::DeferAwakeScope configureFirst;
+        auto* l = engine::GameObject::Create("Broken")->AddComponent<game::TileDestroyGameEventListener>();
+        l->Event = Asset<game::TileDestroyGameEvent>("OnTileDestroyed");
+        l->Response = [&](game::TileDestroyedData d) {
+            if (d.cell) broken.push_back(LevelManager::TileToPositionWorld(*d.cell));
+        };
+    };
+    EnterCave();
+    auto* autoPickup = Asset<game::BoolVariable>("AutoPickup");
+    const size_t minable = MinableTiles();
+    const size_t others = LevelManager::Tiles.Count() - minable;
+    ASSERT_GT(minable, 30u);
+    const engine::Vector3 origin = level->transform()->position();
+    level->DestroyAllTiles(true);
+    EXPECT_TRUE(level->IsDestroyingAllTiles());
+    EXPECT_TRUE(autoPickup->Value());
+    Step();
+    EXPECT_LE(minable - MinableTiles(), 20u) << "at most ten a frame";
+    EXPECT_GE(minable - MinableTiles(), 10u);
+    level->NuclearExplosion();  // ignored while one runs
+    for (int i = 0; i < 1000 && level->IsDestroyingAllTiles(); ++i) Step();
+    EXPECT_FALSE(level->IsDestroyingAllTiles());
+    EXPECT_EQ(MinableTiles(), 0u);
+    EXPECT_EQ(LevelManager::Tiles.Count(), others) << "the exit, lever and chests stay listed";
+    EXPECT_FALSE(autoPickup->Value());
+    ASSERT_GE(broken.size(), minable);
+    for (size_t i = 1; i < minable; ++i)
+        ASSERT_LE(engine::Vector3::Distance(broken[i - 1], origin), engine::Vector3::Distance(broken[i], origin) + 1e-3f)
+            << "nearest first, at " << i;
+}
+
+TEST_F(FloorLoopTest, TheNuclearStrikeReachesTwentyFromThePlayerAndANewFloorStopsIt) {
+    AllFloors(LevelManager::LevelVariants::Lever);
+    EnterCave();
+    auto* player = Asset<game::Vector3Variable>("PlayerPosition");
+    auto* autoPickup = Asset<game::BoolVariable>("AutoPickup");
+    // From the floor's corner, so some rock lies beyond the strike's reach.
+    const engine::Vector3 corner = LevelManager::GetWorldPosition(0, 0);
+    player->SetValue(corner);
+    const size_t beyond = MinableTiles() - MinableTiles(corner, 20);
+    ASSERT_GT(beyond, 0u);
+    autoPickup->SetValue(true);
+    Asset<game::GameEvent>("OnNuclearStrike")->Raise();
+    EXPECT_FALSE(autoPickup->Value()) << "the strike's drops stay where they fall";
+    for (int i = 0; i < 1000 && level->IsDestroyingAllTiles(); ++i) Step();
+    EXPECT_EQ(MinableTiles(corner, 20), 0u);
+    EXPECT_EQ(MinableTiles(), beyond);
+
+    // A new floor cuts a running one short and leaves drops to be picked up.
+    level->FoundExit();
+    StepUntilPlaying();
+    level->DestroyAllTiles(true);
+    Step(2);
+    ASSERT_TRUE(level->IsDestroyingAllTiles());
+    level->StartLevel();
+    EXPECT_FALSE(level->IsDestroyingAllTiles());
+    EXPECT_FALSE(autoPickup->Value());
+    StepUntilPlaying();
+    EXPECT_EQ(level->CurrentFloor(), 3);
+    Step(5);
+    EXPECT_GT(MinableTiles(), 30u) << "the new floor is untouched";
 }
 
 }  // namespace

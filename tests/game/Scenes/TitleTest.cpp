@@ -156,6 +156,23 @@ TEST_F(TitleTest, AScoreOnTheManagerAsksForANameWhenTheTableOpens) {
     EXPECT_EQ(table->highscores[0].score, 42);
 }
 
+TEST_F(TitleTest, TheStarsWaitAgainBeforeEachTwinkleAndTheCommunityPanelOpensWithTheTitle) {
+    EnterTitle(true, true);
+    auto group = [this](const char* name) { return world().Find(name)->GetComponent<engine::CanvasGroup>(); };
+    engine::CanvasGroup* twinkle = group("Twinkle");
+    engine::CanvasGroup* community = group("Community");
+    const float T = menu->TotalSplashDuration();
+    const float cycle = T + menu->starsFadeInTime + menu->starsFadeDelay + menu->starsFadeOutTime;
+    EXPECT_FALSE(community->interactable);
+    StepSeconds(T + menu->starsFadeInTime + 0.1f);
+    EXPECT_NEAR(twinkle->alpha, menu->starsMaxAlpha, 1e-3f);
+    EXPECT_TRUE(community->interactable) << "it came in with the title";
+    StepSeconds(cycle - T - menu->starsFadeInTime + T / 2);
+    EXPECT_NEAR(twinkle->alpha, menu->starsMinAlpha, 1e-3f) << "the second cycle waits T first";
+    StepSeconds(T / 2 + menu->starsFadeInTime);
+    EXPECT_NEAR(twinkle->alpha, menu->starsMaxAlpha, 1e-3f);
+}
+
 TEST_F(TitleTest, HiddenHighScoresCatchNoPresses) {
     EnterTitle(true, true);
     StepSeconds(6);
