@@ -1,0 +1,67 @@
+#include "game/Gimmicks/GasBush.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Layers.h"
+#include "engine/scene/GameObject.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Events/GameEvent.h"
+#include "game/Variables/Vector3Variable.h"
+
+namespace game {
+
+void GasBush::Init() {
+    init = true;
+    ApplyColliderRule(boxCollider.Get(), transform()->forward(), colliderUpOffset);
+    if (gasBushTypes.empty()) return;
+    const GasBushTypes& type =
+        gasBushTypes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(gasBushTypes.size())))];
+    if (auto* r = meshFilter.Get()) r->sprite = type.mesh;
+    if (auto* gas = gasParticles.Get()) {
+        gas->startSize = gasRadius;
+        gas->startColor = engine::ParticleSystem::ColorRange(type.colorA, type.colorB);
+    }
+    if (auto* impact = impactParticles.Get()) impact->startColor = engine::ParticleSystem::ColorRange(type.colorB);
+}
+
+void GasBush::OnTriggerEnter(engine::Collider* other) {
+    if (triggered || ending || !init || !other || other->layer() != engine::Layers::Player) return;
+    triggered = true;
+    if (auto* fx = triggerParticles.Get()) fx->Play();
+    if (auto* m = model.Get())
+        engine::Tweens::PunchScale(m->transform(), {triggerScaleMax, triggerScaleMax, triggerScaleMax}, triggerScaleTime, 10, 1)
+            .SetEase(triggerScaleEase)
+            .SetLink(m);
+    if (triggerSound) triggerSound->PlayOneShot(transform()->position());
+}
+
+void GasBush::OnTriggerExit(engine::Collider* other) {
+    if (!isActiveAndEnabled() || !triggered || !other || other->layer() != engine::Layers::Player) return;
+    endTween.Kill();
+    endTween = engine::Tweens::DelayedCall(gasDuration, [this] {
+                   if (auto* fx = triggerParticles.Get()) fx->Stop();
+                   triggered = false;
+                   ending = false;
+               }).SetLink(gameObject());
+    ending = true;
+    triggered = false;
+}
+
+void GasBush::Update() {
+    damageTimer -= engine::Time::deltaTime;
+    bool inGas = triggered;
+    if (!inGas && ending && playerPosition && model) {
+        const engine::Vector3 d = playerPosition->Value() - model->transform()->position();
+        inGas = engine::Vector3{d.x, 0, d.z}.magnitude() < gasRadius;
+    }
+    if (!inGas || damageTimer > 0) return;
+    if (onDamagePlayer) onDamagePlayer->Raise();
+    damageTimer = damageInterval;
+}
+
+void GasBush::OnDisable() {
+    endTween.Kill();
+    triggered = false;
+}
+
+}  // namespace game
