@@ -1,6 +1,10 @@
 #pragma once
 // Trap and bush templates of the Dungeon and Jungle caves with their count
-// ranges (least, bound): the count is drawn in [least, bound).
+// ranges (least, bound): the count is drawn in [least, bound). Content names
+// the templates; Resolve looks them up.
+#include <string>
+
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -24,6 +28,15 @@ struct CaveGimmicksData {
     engine::Vector2Int gasBushCountRange{0, 0};
     const engine::Template* coverBushPrefab = nullptr;
     engine::Vector2Int coverBushCountRange{0, 0};
+
+    // The template names content gives, in the order above.
+    std::string prefabNames[6];
+
+    void Describe(engine::FieldVisitor& v);
+    // The templates looked up by name (unnamed ones stay none).
+    CaveGimmicksData Resolved() const;
+    // The first name that is no trap template, or empty.
+    std::string UnknownName() const;
 };
 
 }  // namespace game

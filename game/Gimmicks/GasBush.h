@@ -27,7 +27,7 @@ public:
         engine::Color colorB{0.8f, 1, 0.4f, 0.6f};
     };
 
-    std::vector<GasBushTypes> gasBushTypes{GasBushTypes{"GasBush"}};
+    std::vector<GasBushTypes> gasBushTypes{GasBushTypes{"Bush"}};
     engine::Handle<engine::SpriteRenderer> meshFilter;
     engine::Handle<engine::ParticleSystem> triggerParticles, gasParticles, impactParticles;
     engine::Handle<engine::BoxCollider> boxCollider;

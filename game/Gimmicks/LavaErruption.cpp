@@ -70,6 +70,8 @@ void LavaErruption::Init() {
 }
 
 void LavaErruption::Update() {
+    // The area's tile map shows the overlay's flashes and glow.
+    if (auto* map = indicatorTilemap.Get(); map && lavaMaterial) map->color.a = lavaMaterial->GetFloat(Alpha);
     if (!active || paused) return;
     const float dt = engine::Time::deltaTime;
     intervalTimer += dt;

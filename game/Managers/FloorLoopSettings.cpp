@@ -6,6 +6,7 @@
 #include "game/Audio/AudioEventSO.h"
 #include "game/Generation/CaveDataScriptableObject.h"
 #include "game/Generation/GenerationSettingsScriptableObject.h"
+#include "game/Generation/SpecialRoomScriptableObject.h"
 
 namespace game {
 
@@ -18,6 +19,10 @@ void FloorLoopSettings::Validate(engine::ContentErrors& errors) const {
     if (extendedPeriod <= 0) errors.Add(name, "extendedPeriod", "the countdown's extendedPeriod must be above 0");
     if (!(extendedMultiplier.x > 0) || !(extendedMultiplier.y > 0))
         errors.Add(name, "extendedMultiplier", "the countdown's tick lengths must be above 0");
+    if (std::string unknown = gimmicksData.UnknownName(); !unknown.empty())
+        errors.Add(name, "gimmicksData", "no trap template is named '" + unknown + "'");
+    for (const auto& t : typeSpecialSettings)
+        if (!t.specialSettings) errors.Add(name, "typeSpecialSettings", "a special floor's entry names no room");
 }
 
 QUELMIRE_REGISTER_ASSET(FloorLoopSettings)
@@ -33,6 +38,12 @@ void FloorLoopSettings::Describe(engine::FieldVisitor& v) {
     v.Field("lowTimeThreshold", lowTimeThreshold);
     v.Field("extendedPeriod", extendedPeriod);
     v.Field("extendedMultiplier", extendedMultiplier);
+    v.Field("typeSpecialSettings", typeSpecialSettings);
+    v.Field("gemRoom", gemRoom);
+    v.Field("finalGemRoom", finalGemRoom);
+    v.Field("tutorialRoom", tutorialRoom);
+    v.Field("oreRoom", oreRoom);
+    v.Field("gimmicksData", gimmicksData);
 }
 
 

@@ -7,11 +7,13 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldVisitor.h"
+#include "game/Generation/CaveGimmicksData.h"
 #include "game/Managers/LevelManager.h"
 
 namespace game {
 
 class AudioEventSO;
+class SpecialRoomScriptableObject;
 
 class FloorLoopSettings : public engine::DataAsset {
     QUELMIRE_ASSET(FloorLoopSettings)
@@ -29,6 +31,15 @@ public:
     int lowTimeThreshold = 10;
     float extendedPeriod = 10;
     engine::Vector2 extendedMultiplier{1, 1.5f};
+    // The special floors: the weighted rooms of the two special floors, the
+    // last floor's gem room (the final one in the Lava cave), the tutorial
+    // and the ore room. Traps and bushes of the Dungeon and Jungle caves.
+    std::vector<LevelManager::TypeSpecialSettings> typeSpecialSettings;
+    SpecialRoomScriptableObject* gemRoom = nullptr;
+    SpecialRoomScriptableObject* finalGemRoom = nullptr;
+    SpecialRoomScriptableObject* tutorialRoom = nullptr;
+    SpecialRoomScriptableObject* oreRoom = nullptr;
+    CaveGimmicksData gimmicksData;
 
     void Describe(engine::FieldVisitor& v) override;
     void Validate(engine::ContentErrors& errors) const override;

@@ -14,6 +14,7 @@
 #include "game/Generation/CaveDataScriptableObject.h"
 #include "game/Generation/GenerationSettingsScriptableObject.h"
 #include "game/Generation/RoomGenerator.h"
+#include "game/Generation/SpecialRoomScriptableObject.h"
 #include "game/Managers/GameManager.h"
 #include "game/Misc/Utility.h"
 #include "game/Saving/GameData.h"
@@ -265,6 +266,11 @@ void LevelManager::TypeSettings::Describe(engine::FieldVisitor& v) {
 
 void LevelManager::TypeSettingList::Describe(engine::FieldVisitor& v) { v.Field("list", list); }
 
+void LevelManager::TypeSpecialSettings::Describe(engine::FieldVisitor& v) {
+    v.Field("specialSettings", specialSettings);
+    v.Field("weight", weight);
+}
+
 namespace {
 const char* CaveName(LevelManager::CaveVariants v) {
     for (auto& [value, name] : engine::EnumNames<LevelManager::CaveVariants>::values)
@@ -311,9 +317,9 @@ void LevelManager::CheckConfiguration() {
     for (auto& l : typeSettings) listsOk = listsOk && !l.list.empty();
     if (!listsOk)
         engine::Log::Warning("A floor has no settings list; such floors use the last list that has entries");
-    // Special, tutorial, gem and ore rooms are built with the special rooms;
-    // until then those floors are ordinary floors.
-    engine::Log::Warning("No special rooms are configured; special, tutorial, gem and ore floors are ordinary floors");
+    if (typeSpecialSettings.empty())
+        engine::Log::Warning("No special rooms are configured; the run's special floors are ordinary floors");
+    if (!gemRoom || !finalGemRoom) engine::Log::Warning("A gem room is missing; the last floor may be an ordinary floor");
     warnedNoRooms = true;
 }
 
@@ -373,9 +379,44 @@ engine::Routine LevelManager::StartingLevel() {
     if (!CaveData && !typeTiles.empty()) CaveData = typeTiles.front().tiles;
     if (roomGenerator) roomGenerator->caveData = CaveData;
 
-    // Without special rooms a special floor is an ordinary floor (the
-    // configuration check has said so once).
-    specialRoom = false;
+    // The floor's kind: a special room, the tutorial, the ore room, or an
+    // ordinary floor.
+    SpecialRoomScriptableObject* room = nullptr;
+    if (specialRoom) {
+        if (!typeSpecialSettings.empty())
+            room = Utility<TypeSpecialSettings, SpecialRoomScriptableObject*>::GetRandomWeightedObj(
+                typeSpecialSettings, [](const TypeSpecialSettings& t) { return t.weight; },
+                [](const TypeSpecialSettings& t) { return t.specialSettings; });
+        if (floor == MaxFloor) room = CaveVariant == CaveVariants::Lava ? finalGemRoom : gemRoom;
+    } else if (tutorialRoom && doneTutorialRoom && !doneTutorialRoom->Value()) {
+        room = tutorialRoom;
+        specialRoom = true;
+    } else if (oreRoom && !SpawnedOreRoom && floor != FirstFloor() && Unlocked(fortunateCavernsSkill) &&
+               Random::value() < fortunateCavernsChance) {
+        room = oreRoom;
+        SpawnedOreRoom = true;
+    }
+    if (room) {
+        LevelSettings = room;
+        LevelVariant = LevelVariants::Special;
+        SpecialVariant = room->specialRoomSettings.SpecialVariant;
+        if (roomGenerator) {
+            roomGenerator->settings = room;
+            roomGenerator->specialSettings = room->ResolvedSettings();
+        }
+    } else {
+        specialRoom = false;
+        ChooseOrdinarySettings(floor);
+    }
+    GenerateLevel();
+    engine::Log::Info("Floor " + std::to_string(floor) + ": " + (LevelSettings ? LevelSettings->name : std::string("default settings")) +
+                      " (" + LevelName(LevelVariant) + ") in " + CaveName(CaveVariant) + ", seed " + std::to_string(seed));
+    OnFloorGenerated.Invoke(floor, seed);
+    co_await engine::NextFrame{};
+    FinishStartingLevel(floor);
+}
+
+void LevelManager::ChooseOrdinarySettings(int floor) {
     size_t index = static_cast<size_t>(std::clamp(floor - 1, 0, MaxFloor - 1));
     const TypeSettingList* list = nullptr;
     for (size_t i = std::min(index, typeSettings.empty() ? 0 : typeSettings.size() - 1) + 1; i-- > 0 && !typeSettings.empty();) {
@@ -396,12 +437,9 @@ engine::Routine LevelManager::StartingLevel() {
             }
     }
     if (roomGenerator) roomGenerator->settings = LevelSettings;
-    GenerateLevel();
-    engine::Log::Info("Floor " + std::to_string(floor) + ": " + (LevelSettings ? LevelSettings->name : std::string("default settings")) +
-                      " (" + LevelName(LevelVariant) + ") in " + CaveName(CaveVariant) + ", seed " + std::to_string(seed));
-    OnFloorGenerated.Invoke(floor, seed);
-    co_await engine::NextFrame{};
+}
 
+void LevelManager::FinishStartingLevel(int floor) {
     if (OnFinishGeneration) OnFinishGeneration->Raise();
     Transition* transition = TheTransition();
     if (floor == FirstFloor() && transition) transition->ResetSquare();
@@ -429,9 +467,15 @@ void LevelManager::GenerateLevel() {
             ExitOpen();
         }
     }
-    // Maze, Horde and Special floors open their exit through their own rules;
-    // without those rules the exit opens at set-up.
-    if (LevelVariant != LevelVariants::Default && LevelVariant != LevelVariants::Lever) ExitOpen();
+    // A special room opens the exit when it is won; an open-exit floor (the
+    // ore room) or a floor with no room to win opens it at set-up, as do Maze
+    // and Horde floors until they have rules of their own.
+    if (LevelVariant == LevelVariants::Special) {
+        const bool hasRoom = specialRoom && roomGenerator && roomGenerator->specialSettings.specialRoomPrefab;
+        if (!hasRoom || (LevelSettings && LevelSettings->autoOpenExit)) ExitOpen();
+    } else if (LevelVariant != LevelVariants::Default && LevelVariant != LevelVariants::Lever) {
+        ExitOpen();
+    }
 }
 
 void LevelManager::SetupLevelDefault() {

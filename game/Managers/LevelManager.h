@@ -31,6 +31,7 @@ class BoolVariable;
 class GameData;
 class GameEvent;
 class GenerationSettingsScriptableObject;
+class SpecialRoomScriptableObject;
 class CaveDataScriptableObject;
 class IntVariable;
 class RoomGenerator;
@@ -128,6 +129,11 @@ public:
         std::vector<TypeSettings> list;
         void Describe(engine::FieldVisitor& v);
     };
+    struct TypeSpecialSettings {
+        SpecialRoomScriptableObject* specialSettings = nullptr;
+        int32_t weight = 1;
+        void Describe(engine::FieldVisitor& v);
+    };
 
     static constexpr float fortunateCavernsChance = 0.033333335f;
     static constexpr int spelunkersShortcutFloor = 10;
@@ -141,6 +147,11 @@ public:
     RoomGenerator* roomGenerator = nullptr;
     std::vector<TypeTiles> typeTiles;
     std::vector<TypeSettingList> typeSettings;
+    std::vector<TypeSpecialSettings> typeSpecialSettings;
+    SpecialRoomScriptableObject* gemRoom = nullptr;
+    SpecialRoomScriptableObject* finalGemRoom = nullptr;
+    SpecialRoomScriptableObject* tutorialRoom = nullptr;
+    SpecialRoomScriptableObject* oreRoom = nullptr;
     Timer* timer = nullptr;
     std::map<CaveVariants, std::vector<AudioEventSO*>> caveMusic;
     BoolVariable* doneTutorialRoom = nullptr;
@@ -185,6 +196,10 @@ public:
     void StartNextLevel();
     void SkipRoom();
     void RetryLevel();
+    // The weighted settings of an ordinary floor.
+    void ChooseOrdinarySettings(int floor);
+    // The floor's second step, a frame after generation.
+    void FinishStartingLevel(int floor);
     void RestartLevel();
     void CheckFurthestFloor();
     // Breaks the minable tiles in range, nearest first, ten a frame: every one

@@ -1,6 +1,7 @@
 #include "game/Scenes/CaveScene.h"
 
 #include "game/Player/Player.h"
+#include "game/Scenes/CaveSpecialRooms.h"
 #include "game/Scenes/PlayerTestFloorScene.h"
 
 #include "engine/assets/AssetRegistry.h"
@@ -69,7 +70,8 @@ void CaveScene::Build() {
     FloorLoopSettings* loop = Asset<FloorLoopSettings>("FloorLoop");
 
     // The run's HUD with its listeners; the floor loop holds its countdown.
-    Timer* timer = HudTemplate::AddToCaveScene().timer;
+    const HudTemplate::Hud hud = HudTemplate::AddToCaveScene();
+    Timer* timer = hud.timer;
 
     // The run and floor loop.
     auto* levelGo = engine::GameObject::Create("LevelManager");
@@ -164,6 +166,7 @@ void CaveScene::Build() {
     Listen(wiring, "OnRetryFloor", [lm] { if (lm) lm->RetryLevel(); });
     Listen(wiring, "OnNuclearStrike", [lm] { if (lm) lm->NuclearExplosion(); });
     Listen(wiring, "DebugSkipFloor", [lm] { if (lm) lm->StartNextLevel(); });
+    AddSpecialRoomsToCave(wiring, hud.canvas, loop, *level, *generator, sp.Get(), player.Get());
     Listen(wiring, "PlayerGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGame(); });
     Listen(wiring, "OnFrozenGameEnd", [] { if (auto* gm = GameManager::Instance()) gm->EndGameIce(); });
     // Entering the opened void entrance ends the run with the ending.

@@ -12,6 +12,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(JSON loop SET "${loop}" 0 typeSettings ${floor} list
            "[{\"settings\": \"GenerationSettings Lever\", \"variant\": \"Lever\", \"weight\": 1}]")
   endforeach()
+  # No tutorial room: the script walks to levers and exits.
+  string(JSON loop REMOVE "${loop}" 0 tutorialRoom)
   # A short countdown, so the run ends soon after the third exit.
   string(JSON loop SET "${loop}" 0 maxTime 4)
   string(JSON loop SET "${loop}" 0 newFloorTime 1)

@@ -25,4 +25,8 @@ void GemRoom::OpenedChest() {
     if (hideTargetIndicator) hideTargetIndicator->SetValue(false);
 }
 
+void GemRoom::Update() {
+    if (!opened && gemChest && gemChest->opened) OpenedChest();
+}
+
 }  // namespace game

@@ -24,6 +24,8 @@ public:
     void SetupRoom();
     void OpenedChest();
     bool HasOpened() const { return opened; }
+    // The chest's opening reaches the room here.
+    void Update() override;
 
 private:
     bool opened = false;

@@ -45,7 +45,7 @@ public:
     std::vector<float> flashDelays{0.5f, 0.4f, 0.25f};
     std::vector<int> roundCounts{3, 5, 8};
     float flashLength = 0.5f;
-    engine::Sprite correctSprite{"MemoryCorrect"}, incorrectSprite{"MemoryIncorrect"};
+    engine::Sprite correctSprite{"Checkmark"}, incorrectSprite{"Cross"};
     float statusAlphaInLength = 0.2f, statusScaleInLength = 0.3f, statusOffsetInLength = 0.3f, statusOutLength = 0.25f;
     float statusInOffset = 2;
     float statusWaitDuration = 1;

@@ -39,6 +39,8 @@ protected:
 
     // Every floor a lever floor (or every floor an ordinary one).
     void AllFloors(LevelManager::LevelVariants variant) {
+        // A player past the tutorial: ordinary floors stay ordinary.
+        Asset<game::BoolVariable>("DoneTutorialRoom")->SetValue(true);
         auto* loop = Asset<game::FloorLoopSettings>("FloorLoop");
         for (auto& list : loop->typeSettings)
             for (auto& entry : list.list) entry.weight = entry.variant == variant ? 1 : 0;

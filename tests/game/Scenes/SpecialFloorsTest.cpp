@@ -1,0 +1,178 @@
+// Each special floor built in the cave scene and won through its own
+// trigger; the lost bomb room and the stealth room's detection.
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/scene/DeferAwakeScope.h"
+#include "game/Enemy/Enemy.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/GameEventListener.h"
+#include "game/Generation/SpecialRoomScriptableObject.h"
+#include "game/Generation/SpecialRooms/AmbushRoom.h"
+#include "game/Generation/SpecialRooms/AmbushSpawner.h"
+#include "game/Generation/SpecialRooms/BombObject.h"
+#include "game/Generation/SpecialRooms/BombRoom.h"
+#include "game/Generation/SpecialRooms/GemRoom.h"
+#include "game/Generation/SpecialRooms/MemoryButton.h"
+#include "game/Generation/SpecialRooms/MemoryRoom.h"
+#include "game/Generation/SpecialRooms/StealthGhost.h"
+#include "game/Generation/SpecialRooms/TutorialRoom.h"
+#include "game/Managers/FloorLoopSettings.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Player/PlayerAbilities.h"
+#include "game/Player/PlayerAttack.h"
+#include "game/Player/PlayerCamera.h"
+#include "game/Player/PlayerInteract.h"
+#include "game/Scenes/GameScenes.h"
+#include "game/Tiles/TileChest.h"
+#include "game/Tiles/TileDestroyable.h"
+#include "game/Tiles/TileInteractable.h"
+#include "game/Variables/BoolVariable.h"
+
+using game::LevelManager;
+
+namespace {
+
+class SpecialFloorsTest : public flow_test::FlowFixture {
+protected:
+    LevelManager* level = nullptr;
+    std::map<std::string, int> raised;
+
+    template <class T>
+    T* Asset(const char* name) { return engine::AssetRegistry::Get().Find<T>(name); }
+
+    // The run's first floor holds `room`.
+    void EnterCaveWith(const char* room) {
+        auto* loop = Asset<game::FloorLoopSettings>("FloorLoop");
+        loop->tutorialRoom = Asset<game::SpecialRoomScriptableObject>(room);
+        ASSERT_NE(loop->tutorialRoom, nullptr) << room;
+        Asset<game::BoolVariable>("DoneTutorialRoom")->SetValue(false);
+        world().LoadSceneNow(game::CaveSceneName);
+        for (const char* c : {"OnOpenExit", "OnLeverFound", "PlayerGameEnd", "OnHazardHit", "OnLevelReset"}) {
+            engine::DeferAwakeScope configureFirst;
+            auto* l = engine::GameObject::Create(std::string("Count ") + c)->AddComponent<game::GameEventListener>();
+            l->Event = Asset<game::GameEvent>(c);
+            l->Response = [this, c] { ++raised[c]; };
+        }
+        level = world().FindObjectOfType<LevelManager>();
+        ASSERT_NE(level, nullptr);
+        for (int i = 0; i < 400 && !level->IsPlaying(); ++i) Step();
+        ASSERT_TRUE(level->IsPlaying());
+        EXPECT_EQ(LevelManager::LevelVariant, LevelManager::LevelVariants::Special);
+    }
+    void Use(engine::Behaviour* b) {
+        ASSERT_NE(b, nullptr);
+        b->gameObject()->GetComponent<game::TileInteractable>()->OnInteract(nullptr, nullptr);
+    }
+    template <class T>
+    std::vector<T*> All() {
+        std::vector<T*> out;
+        for (T* t : world().FindObjectsOfType<T>()) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(SpecialFloorsTest, TheBombFloorIsWonByBreakingEveryBombOutOfItsRock) {
+    EnterCaveWith("SpecialRoom Bomb");
+    auto bombs = All<game::BombObject>();
+    ASSERT_FALSE(bombs.empty());
+    for (auto* b : bombs) {
+        if (!b->primed) continue;
+        b->targetTile->OnDamage(1000);
+        Step();
+        b->bombObject->GetComponent<game::TileDestroyable>()->OnDamage(1000);
+        Step();
+    }
+    Step(3);
+    EXPECT_EQ(raised["OnOpenExit"], 1);
+    EXPECT_TRUE(level->IsExitOpen());
+    EXPECT_EQ(raised["PlayerGameEnd"], 0);
+}
+
+TEST_F(SpecialFloorsTest, ALostBombFloorEndsTheRunOnce) {
+    EnterCaveWith("SpecialRoom Bomb");
+    auto* room = world().FindObjectOfType<game::BombRoom>();
+    ASSERT_NE(room, nullptr);
+    room->timer = 1;
+    StepSeconds(3);
+    EXPECT_EQ(raised["PlayerGameEnd"], 1);
+    EXPECT_EQ(raised["OnOpenExit"], 0);
+}
+
+TEST_F(SpecialFloorsTest, TheMemoryFloorIsWonByRepeatingEverySequence) {
+    EnterCaveWith("SpecialRoom Memory");
+    auto* room = world().FindObjectOfType<game::MemoryRoom>();
+    ASSERT_NE(room, nullptr);
+    Use(room->startButton.Get());
+    for (int round = 0; round < room->RoundTotal(); ++round) {
+        for (int i = 0; i < 600 && !room->buttons[0]->IsEnabled(); ++i) Step();
+        ASSERT_TRUE(room->buttons[0]->IsEnabled());
+        const auto sequence = room->sequence;
+        for (auto* b : sequence) Use(b);
+    }
+    Step();
+    EXPECT_EQ(raised["OnOpenExit"], 1);
+    EXPECT_EQ(raised["OnHazardHit"], 0);
+}
+
+TEST_F(SpecialFloorsTest, TheAmbushFloorIsWonOnceEveryReleasedCreatureIsDead) {
+    EnterCaveWith("SpecialRoom Ambush");
+    auto* room = world().FindObjectOfType<game::AmbushRoom>();
+    ASSERT_NE(room, nullptr);
+    Use(room->startButton.Get());
+    EXPECT_TRUE(room->Active());
+    for (int i = 0; i < 64 * 30 && raised["OnOpenExit"] == 0; ++i) {
+        Step();
+        for (auto* e : All<game::Enemy>())
+            if (!e->Dead()) e->OnDamage(10000);
+    }
+    EXPECT_EQ(raised["OnOpenExit"], 1);
+    StepSeconds(1);
+    EXPECT_EQ(raised["OnOpenExit"], 1);
+}
+
+TEST_F(SpecialFloorsTest, OneStealthDetectionGivesOneHitAndOneRetry) {
+    EnterCaveWith("SpecialRoom Stealth");
+    EXPECT_TRUE(level->IsExitOpen()) << "the stealth floor's goal is its open exit";
+    auto ghosts = All<game::StealthGhost>();
+    ASSERT_GE(ghosts.size(), 2u);
+    raised.clear();
+    ghosts[0]->OnDetectPlayer(ghosts[0]->MainScript);
+    ghosts[1]->OnDetectPlayer(ghosts[1]->MainScript);
+    StepSeconds(2.5f);
+    EXPECT_EQ(raised["OnHazardHit"], 1);
+    EXPECT_EQ(raised["OnLevelReset"], 1);
+    EXPECT_EQ(level->CurrentFloor(), 1);
+}
+
+TEST_F(SpecialFloorsTest, TheTutorialFloorIsWonByItsSixActionsInTurn) {
+    EnterCaveWith("SpecialRoom Tutorial");
+    for (engine::Event<>* e : {&game::PlayerInteract::OnPlayerMine, &game::PlayerAttack::OnPlayerAttack,
+                               &game::PlayerCamera::OnPlayerZoom, &game::PlayerAbilities::OnPlayerBlast,
+                               &game::PlayerAbilities::OnPlayerEnergise, &game::PlayerAbilities::OnPlayerDash})
+        e->Invoke();
+    Step();
+    EXPECT_EQ(raised["OnOpenExit"], 1);
+    EXPECT_TRUE(Asset<game::BoolVariable>("DoneTutorialRoom")->Value());
+}
+
+TEST_F(SpecialFloorsTest, TheGemFloorsChestFindsTheLeverOnce) {
+    EnterCaveWith("SpecialRoom Gem");
+    auto* room = world().FindObjectOfType<game::GemRoom>();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(room->gemChest);
+    room->gemChest->OnInteract(nullptr, nullptr);
+    room->gemChest->OnInteract(nullptr, nullptr);
+    StepSeconds(1);
+    EXPECT_EQ(raised["OnLeverFound"], 1);
+    EXPECT_TRUE(level->IsExitOpen());
+}
+
+TEST_F(SpecialFloorsTest, TheOreFloorOpensItsExitAtTheStart) {
+    EnterCaveWith("SpecialRoom Ore");
+    EXPECT_TRUE(level->IsExitOpen());
+    EXPECT_EQ(world().FindObjectOfType<game::GemRoom>(), nullptr);
+}
+
+}  // namespace
