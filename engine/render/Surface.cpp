@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExactDivider.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -199,10 +200,12 @@ void Surface::BlitLitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 ti
         const uint8_t lc[3] = {c[k].r, c[k].g, c[k].b}, tc[3] = {tint.r, tint.g, tint.b};
         for (int ch = 0; ch < 3; ++ch) corner[k][ch] = (static_cast<int64_t>(lc[ch]) * tc[ch] * 65536 + 32512) / 65025;
     }
-    // Every product below stays within 32 bits while the region is under
+    // Every product below stays within 31 bits while the region is under
     // 16384 pixels a side (the factors are 0..65536), so the divisions can be
-    // 32-bit ones: the same quotients, far cheaper.
+    // multiplies by exact reciprocals: the same quotients, far cheaper.
     const bool small = rw < 16384 && rh < 16384;
+    const ExactDivider byHeight2(static_cast<uint32_t>(small ? 2 * rh : 1)), byWidth(static_cast<uint32_t>(small ? rw : 1)),
+        byWidth2(static_cast<uint32_t>(small ? 2 * rw : 1));
     const int n = r.x1 - r.x0;
     for (int y = r.y0; y < r.y1; ++y) {
         int sy = unscaled ? y - dst.y0 : std::min(static_cast<int>(((static_cast<int64_t>(y - dst.y0) * stepY) + (stepY >> 1)) >> 16), bmp.height - 1);
@@ -211,13 +214,13 @@ void Surface::BlitLitIn(IntRect clip, const Bitmap& bmp, IntRect dst, Color32 ti
         // Pixel centres sit at (2k + 1) / 2n of the region.
         int32_t f[3], step[3];
         if (small) {
-            const int32_t vy = 2 * (y - region.y0) + 1, vd = 2 * rh, hx = 2 * (r.x0 - region.x0) + 1, hd = 2 * rw;
+            const int32_t vy = 2 * (y - region.y0) + 1, hx = 2 * (r.x0 - region.x0) + 1;
             for (int ch = 0; ch < 3; ++ch) {
                 const int32_t c0 = static_cast<int32_t>(corner[0][ch]), c1 = static_cast<int32_t>(corner[1][ch]);
-                const int32_t left = c0 + (static_cast<int32_t>(corner[2][ch]) - c0) * vy / vd;
-                const int32_t right = c1 + (static_cast<int32_t>(corner[3][ch]) - c1) * vy / vd;
-                step[ch] = (right - left) / rw;
-                f[ch] = left + (right - left) * hx / hd;
+                const int32_t left = c0 + byHeight2.Divide((static_cast<int32_t>(corner[2][ch]) - c0) * vy);
+                const int32_t right = c1 + byHeight2.Divide((static_cast<int32_t>(corner[3][ch]) - c1) * vy);
+                step[ch] = byWidth.Divide(right - left);
+                f[ch] = left + byWidth2.Divide((right - left) * hx);
             }
         } else {
             int64_t vy = 2 * (y - region.y0) + 1, vd = 2 * static_cast<int64_t>(rh);
