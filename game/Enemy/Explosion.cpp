@@ -1,6 +1,7 @@
 #include "game/Enemy/Explosion.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -20,17 +21,24 @@ using engine::Vector3;
 namespace Layers = engine::Layers;
 
 namespace {
+// The first live behaviour of the object or a parent that is a T, with that
+// behaviour. Only behaviours are asked: the casts are what a blast pays for.
 template <class T>
-T* FindUp(engine::GameObject* go) {
+std::pair<T*, engine::Behaviour*> FindUp(engine::GameObject* go) {
     for (engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        for (auto& c : t->gameObject()->Components())
-            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->IsDestroyPending()) return found;
-    return nullptr;
+        for (auto& c : t->gameObject()->Components()) {
+            engine::Behaviour* b = c->AsBehaviour();
+            if (!b || c->IsDestroyPending()) continue;
+            if (auto* found = dynamic_cast<T*>(b)) return {found, b};
+        }
+    return {nullptr, nullptr};
 }
 
 struct Struck {
     IDamageable* target;
+    engine::Object* object;
     TileDestroyable* tile;
+    Enemy* enemy;
 };
 }  // namespace
 
@@ -38,31 +46,30 @@ void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePla
     std::vector<Struck> list;
     // Tiles by grid square, taken as they are.
     for (TileDestroyable* tile : LevelManager::GetNearbyDestructibleTiles(LevelManager::GetGridPosition(origin), radius))
-        list.push_back({tile, tile});
+        list.push_back({tile, tile, tile, nullptr});
     int mask = (1 << Layers::Enemy) | (1 << Layers::Destructible) | (1 << Layers::Environment);
     if (damagePlayer) mask |= 1 << Layers::Player;
     for (engine::Collider* c : engine::Physics::OverlapSphere(origin, static_cast<float>(radius), mask)) {
         engine::GameObject* go = c->gameObject();
-        if (IDamageable* d = FindUp<IDamageable>(go); d && d->CanBeDamaged()) {
+        if (auto [d, b] = FindUp<IDamageable>(go); d && d->CanBeDamaged()) {
             bool known = std::any_of(list.begin(), list.end(), [d](const Struck& s) { return s.target == d; });
-            if (!known) list.push_back({d, dynamic_cast<TileDestroyable*>(d)});
+            if (!known) list.push_back({d, b, dynamic_cast<TileDestroyable*>(b), dynamic_cast<Enemy*>(b)});
         }
         if (damagePlayer)
-            if (IEnemyTarget* t = FindUp<IEnemyTarget>(go); t && !(t->InvulnerabilityTime() > 0))
+            if (IEnemyTarget* t = FindUp<IEnemyTarget>(go).first; t && !(t->InvulnerabilityTime() > 0))
                 t->OnAttacked(origin - go->transform()->position(), 25);
     }
     // Handles: a blast may remove what it strikes before the list ends.
     std::vector<engine::Handle<engine::Object>> alive;
     alive.reserve(list.size());
-    for (const Struck& s : list) alive.emplace_back(dynamic_cast<engine::Object*>(s.target));
+    for (const Struck& s : list) alive.emplace_back(s.object);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!alive[i] || alive[i]->IsDestroyPending()) continue;
-        IDamageable* d = list[i].target;
-        if (auto* e = dynamic_cast<Enemy*>(d)) e->OnDamage(damage, KnockbackResistanceFactor);
+        if (Enemy* e = list[i].enemy) e->OnDamage(damage, KnockbackResistanceFactor);
         else if (list[i].tile) {
             if (radius != NuclearRadius) list[i].tile->OnDamageNoChain(damage);
         } else {
-            d->OnDamage(damage);
+            list[i].target->OnDamage(damage);
         }
     }
     engine::EventReference sound = AudioManager::GetEvent(bigExplosion ? "ExplosionBig" : "Explosion");
