@@ -36,6 +36,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/Debug/DeveloperMode.h"
 #include "game/Debug/ScriptedRun.h"
 #include "game/Scenes/GameScenes.h"
@@ -225,6 +226,18 @@ int main(int argc, char** argv) {
     script.Add({"click", "NAME", [](const std::string& name) { game::ScriptedRun::Click(name); }, {}, {}});
     script.Add({"give", "ITEM N", [](const std::string& arg) { game::ScriptedRun::Give(arg); },
                 game::ScriptedRun::CheckGive, {}});
+    // A check: the interface's selection must be the object NAME, else the run fails.
+    script.Add({"expect-selected", "NAME", [](const std::string& name) {
+                    auto* es = engine::EventSystem::current();
+                    engine::GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+                    std::string got = selected ? selected->name : "nothing";
+                    if (got == name) {
+                        engine::Log::Info("Selected: " + name);
+                        return;
+                    }
+                    engine::Log::Error("Expected '" + name + "' to be selected, but " + got + " is");
+                    engine::Application::Quit(1);
+                }, {}, {}});
     if (!opts.script.empty() && !script.Load(opts.script, error)) {
         engine::Log::Error(error);
         return 2;

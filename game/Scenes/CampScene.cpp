@@ -9,6 +9,7 @@
 #include "game/Scenes/CampEconomy.h"
 #include "game/Templates/CampWorldTemplate.h"
 #include "game/Templates/PersistentManagersTemplate.h"
+#include "game/Templates/InformationScreenTemplate.h"
 #include "game/Templates/SettingsScreenTemplate.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/SelectOnStart.h"
@@ -22,6 +23,7 @@ void CampScene::Build() {
     engine::Canvas* canvas = UIFactory::ScreenCanvas("CampCanvas", 10);
     canvas->gameObject()->AddComponent<SelectOnStart>()->target = camp->firstSelectedSign;
     SettingsScreenTemplate::AddToScene(UIFactory::Button("Settings", canvas->transform(), {760, 440}, "Settings", {320, 90}));
+    InformationScreenTemplate::AddToScene(UIFactory::Button("Codex", canvas->transform(), {760, 330}, "Codex", {320, 90}));
 
     CampEconomy::Build(canvas->transform());
 }
