@@ -1,5 +1,7 @@
 #include "game/Templates/ControlsScreenTemplate.h"
 
+#include <algorithm>
+
 #include "engine/input/InputAction.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -66,6 +68,8 @@ RebindActionUI* BuildRow(engine::Transform* page, const RowSpec& spec, float x, 
     icon->raycastTarget = false;
     icon->gameObject()->SetActive(false);
     auto* reset = UIFactory::Button("Reset", row->transform(), {330, 0}, "Reset", {110, kRowHeight - 10});
+    // Keys move between rows; a row's own reset is for the pointer.
+    reset->navigation.mode = engine::Navigation::Mode::None;
     auto* rebind = row->AddComponent<RebindActionUI>();
     rebind->m_ActionAsset = spec.asset;
     rebind->m_ActionName = spec.action;
@@ -167,16 +171,34 @@ ControlsScreen ControlsScreenTemplate::Build(engine::Transform* parent, engine::
         std::vector<RowSpec> specs = RowsFor(playerControls, menuNavigation, scheme);
         auto& rows = std::string(scheme) == "Keyboard" ? screen.keyboardRows : screen.gamepadRows;
         // Two columns: in-game actions on the left, the menu on the right.
-        int left = 0, right = 0;
+        std::vector<engine::Button*> columns[2];
         for (auto& spec : specs) {
             bool menu = spec.asset == menuNavigation;
-            int& n = menu ? right : left;
+            auto& column = columns[menu ? 1 : 0];
             float x = menu ? 400.0f : -400.0f;
-            float y = 300 - kRowHeight * static_cast<float>(n++);
+            float y = 300 - kRowHeight * static_cast<float>(column.size());
             rows.push_back(BuildRow(page->transform(), spec, x, y, screen.overlay, screen.duplicateNotice));
+            column.push_back(rows.back()->gameObject()->GetComponent<engine::Button>());
         }
         engine::Button* reset = UIFactory::Button(std::string("ResetAll_") + scheme, page->transform(), {0, -400},
                                                   std::string("Reset ") + scheme + " controls", {560, 80});
+        // Up and down a column, across to the same place in the other one.
+        engine::Button* tabButton = screen.tabs->tabList.back()->gameObject()->GetComponent<engine::Button>();
+        for (int c = 0; c < 2; ++c) {
+            auto& column = columns[c];
+            auto& other = columns[1 - c];
+            for (size_t i = 0; i < column.size(); ++i) {
+                engine::Selectable* across = other.empty() ? nullptr : other[std::min(i, other.size() - 1)];
+                column[i]->navigation = engine::Navigation::Explicit(i > 0 ? column[i - 1] : static_cast<engine::Selectable*>(tabButton),
+                                                                     i + 1 < column.size() ? column[i + 1] : static_cast<engine::Selectable*>(reset),
+                                                                     c == 1 ? across : nullptr, c == 0 ? across : nullptr);
+            }
+        }
+        if (!columns[0].empty()) {
+            tabButton->navigation.mode = engine::Navigation::Mode::Explicit;
+            tabButton->navigation.selectOnDown = columns[0].front();
+            reset->navigation = engine::Navigation::Explicit(columns[0].back(), nullptr, nullptr, nullptr);
+        }
         for (auto* asset : {playerControls, menuNavigation}) {
             auto* resetter = reset->gameObject()->AddComponent<ResetDeviceBindings>();
             resetter->inputActions = asset;
@@ -192,6 +214,13 @@ ControlsScreen ControlsScreenTemplate::Build(engine::Transform* parent, engine::
     screen.tabs->tabList.push_back(TabFor(bar->transform(), touch, "Touch", tabX));
     UIFactory::Label("TouchNote", touch->transform(), {0, 80}, {1400, 100}, "Touch controls cannot be rebound", 48);
     screen.tabs->startingTab = screen.tabs->tabList.front();
+    auto& tabList = screen.tabs->tabList;
+    for (size_t i = 0; i < tabList.size(); ++i) {
+        auto* b = tabList[i]->gameObject()->GetComponent<engine::Button>();
+        b->navigation.mode = engine::Navigation::Mode::Explicit;
+        b->navigation.selectOnLeft = i > 0 ? tabList[i - 1]->gameObject()->GetComponent<engine::Button>() : nullptr;
+        b->navigation.selectOnRight = i + 1 < tabList.size() ? tabList[i + 1]->gameObject()->GetComponent<engine::Button>() : nullptr;
+    }
 
     screen.backButton = UIFactory::Button("Back", panel->transform(), {680, 440}, "Back", {240, 80});
     engine::Handle<Popup> p(popup);

@@ -181,6 +181,7 @@ SettingsScreen SettingsScreenTemplate::Build(engine::Transform* parent, GameSett
     screen.popup = popup;
     auto* panel = UIFactory::Image("Panel", canvas->transform(), {0, 0}, {1700, 980}, {1, 1, 1, 1}, "Panel");
     popup->panelTransform = panel->transform();
+    screen.panelGroup = UIFactory::Group(panel->gameObject());
     UIFactory::Label("Title", panel->transform(), {0, 430}, {900, 90}, "Settings", 64);
 
     auto* bar = UIFactory::Element("Tabs", panel->transform(), {0, 340}, {1600, 80});
@@ -262,6 +263,21 @@ SettingsScreen SettingsScreenTemplate::Build(engine::Transform* parent, GameSett
     return screen;
 }
 
+void SettingsScreenTemplate::HoldBelow(Popup* top, engine::CanvasGroup* below) {
+    if (!top || !below) return;
+    engine::Handle<engine::CanvasGroup> b(below);
+    auto open = std::move(top->OnOpenPopup);
+    auto closed = std::move(top->OnClosedPopup);
+    top->OnOpenPopup = [b, open] {
+        if (b) b->interactable = false;
+        if (open) open();
+    };
+    top->OnClosedPopup = [b, closed] {
+        if (b) b->interactable = true;
+        if (closed) closed();
+    };
+}
+
 SettingsScreen SettingsScreenTemplate::AddToScene(engine::Button* opener) {
     auto& reg = engine::AssetRegistry::Get();
     GameData* data = reg.Find<GameData>("GameData");
@@ -271,6 +287,8 @@ SettingsScreen SettingsScreenTemplate::AddToScene(engine::Button* opener) {
     ControlsScreen controls = ControlsScreenTemplate::Build(nullptr, reg.Find<engine::InputActionAsset>("PlayerControls"),
                                                             reg.Find<engine::InputActionAsset>("UINavigation"));
     screen.controlsPage = controls.popup;
+    HoldBelow(controls.popup, screen.panelGroup);
+    if (opener) HoldBelow(screen.popup, opener->gameObject()->GetComponentInParent<engine::CanvasGroup>());
     engine::Handle<Popup> c(controls.popup);
     ButtonResponse::On(screen.controlsButton, [c] { if (c) c->Display(); });
     // The close input closes the page on top.

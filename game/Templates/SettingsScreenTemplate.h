@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Transform;
 }  // namespace engine
 
@@ -30,7 +31,9 @@ struct SettingsScreen {
     // Control objects by setting name (the toggle, slider or dropdown's object).
     std::map<std::string, engine::GameObject*> controls;
     std::map<std::string, engine::Button*> resets;
-    Popup* controlsPage = nullptr;  // the controls page, when built with the screen
+    Popup* controlsPage = nullptr;
+    // The screen's own controls, switched off for navigation under the controls page.
+    engine::CanvasGroup* panelGroup = nullptr;  // the controls page, when built with the screen
 };
 
 class SettingsScreenTemplate {
@@ -41,6 +44,9 @@ public:
     // Adds the settings screen to the current scene with its controls page,
     // opened by `opener` (a Settings button) when given.
     static SettingsScreen AddToScene(engine::Button* opener);
+    // While `top` is open, the controls under `below` take no navigation or
+    // clicks, so moving the selection stays on the page in front.
+    static void HoldBelow(Popup* top, engine::CanvasGroup* below);
 
 };
 
