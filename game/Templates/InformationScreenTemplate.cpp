@@ -126,7 +126,7 @@ InformationScreen InformationScreenTemplate::Build(engine::Transform* parent, in
     Popup* itemPopup = SidePage(canvas->transform()->parent(), "ItemPage", order + 5, itemPanel);
     auto* info = itemPopup->gameObject()->AddComponent<InfoPopup>();
     info->popup = itemPopup;
-    info->outlineImage = UIFactory::Image("Outline", itemPanel, {0, 200}, {260, 260}, {1, 1, 1, 0}, "Icon");
+    info->outlineImage = UIFactory::Image("Outline", itemPanel, {0, 200}, {260, 260}, {1, 1, 1, 0}, "UISprite");
     info->itemIcon = UIFactory::Image("Icon", itemPanel, {0, 200}, {220, 220}, {1, 1, 1, 1}, "Icon");
     info->itemName = UIFactory::Label("Name", itemPanel, {0, 40}, {580, 70}, "", 44);
     info->itemDesc = UIFactory::Label("Desc", itemPanel, {0, -90}, {560, 180}, "", 30);

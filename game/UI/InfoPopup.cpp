@@ -38,7 +38,6 @@ void InfoPopup::LateUpdate() {
     engine::Color c = m.GetColor(OUTLINE_COLOR);
     c.a = m.GetFloat(OUTLINE_ALPHA);
     outlineImage->color = c;
-    outlineImage->sprite = itemIcon->sprite;
 }
 
 void InfoPopup::OpenPopup() {

@@ -25,7 +25,7 @@ public:
 
     engine::Handle<Popup> popup;
     engine::Handle<engine::Image> itemIcon;
-    // Draws the icon material's outline (its colour and alpha) behind the icon.
+    // Draws the icon material's outline (its colour and alpha) as a rim behind the icon.
     engine::Handle<engine::Image> outlineImage;
     engine::Handle<engine::Text> itemName;
     engine::Handle<engine::Text> itemDesc;

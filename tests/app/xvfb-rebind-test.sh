@@ -34,38 +34,39 @@ run() {  # run NAME: plays $work/NAME.script, output in $work/NAME.txt
 }
 key() { echo "$1 key-down $2"; echo "$(($1 + 2)) key-up $2"; }
 
+# The title's opening animation takes a keypress to skip: wait it out first.
 # 1. Title -> Settings -> Controls -> the menu's "down" row, listening; N rebinds it.
 {
   echo "0 wait-scene Title"
-  echo "120 expect-selected Play"
-  key 122 downArrow; key 130 downArrow; key 140 rightArrow
-  echo "150 expect-selected Settings"
-  key 152 enter
-  echo "200 expect-selected Tab_General"
-  key 202 rightArrow; key 210 rightArrow; key 220 rightArrow; key 230 rightArrow
-  echo "240 expect-selected Tab_Controls"
-  key 242 enter; key 250 downArrow
-  echo "260 expect-selected deadzone"
-  key 262 downArrow
-  echo "270 expect-selected RebindControls"
-  key 272 enter
-  echo "320 expect-selected Tab_Keyboard"
-  key 332 downArrow
-  echo "340 expect-selected Row_Ingame/Move_up"
-  key 342 rightArrow
-  echo "350 expect-selected Row_UI/Navigate_up"
-  key 352 downArrow
-  echo "360 expect-selected Row_UI/Navigate_down"
-  key 362 enter
-  echo "370 expect-selected nothing"
-  key 380 n
-  echo "400 expect-selected Row_UI/Navigate_down"
+  echo "420 expect-selected Play"
+  key 422 downArrow; key 430 downArrow; key 436 downArrow; key 440 rightArrow
+  echo "450 expect-selected Settings"
+  key 452 enter
+  echo "500 expect-selected Tab_General"
+  key 502 rightArrow; key 510 rightArrow; key 520 rightArrow; key 530 rightArrow
+  echo "540 expect-selected Tab_Controls"
+  key 542 enter; key 550 downArrow
+  echo "560 expect-selected deadzone"
+  key 562 downArrow
+  echo "570 expect-selected RebindControls"
+  key 572 enter
+  echo "620 expect-selected Tab_Keyboard"
+  key 632 downArrow
+  echo "640 expect-selected Row_Ingame/Move_up"
+  key 642 rightArrow
+  echo "650 expect-selected Row_UI/Navigate_up"
+  key 652 downArrow
+  echo "660 expect-selected Row_UI/Navigate_down"
+  key 662 enter
+  echo "670 expect-selected nothing"
+  key 680 n
+  echo "700 expect-selected Row_UI/Navigate_down"
   # N now moves the selection down; the Down arrow no longer does.
-  key 410 n
-  echo "420 expect-selected Row_UI/Navigate_left"
-  key 430 downArrow
-  echo "440 expect-selected Row_UI/Navigate_left"
-  echo "460 close"
+  key 710 n
+  echo "720 expect-selected Row_UI/Navigate_left"
+  key 730 downArrow
+  echo "740 expect-selected Row_UI/Navigate_left"
+  echo "760 close"
 } >"$work/rebind.script"
 run rebind
 grep -q "Display: SDL2 window 1280x720 (video driver x11" "$work/rebind.txt" || fail "no 1280x720 window was opened"
@@ -75,12 +76,12 @@ grep -q '<Keyboard>/n' "$work/data/prefs.json" || fail "the rebind was not kept 
 # 2. A second start keeps N.
 {
   echo "0 wait-scene Title"
-  echo "120 expect-selected Play"
-  key 122 n
-  echo "132 expect-selected NewGame"
-  key 140 downArrow
-  echo "150 expect-selected NewGame"
-  echo "160 close"
+  echo "420 expect-selected Play"
+  key 422 n
+  echo "432 expect-selected Highscores"
+  key 440 downArrow
+  echo "450 expect-selected Highscores"
+  echo "460 close"
 } >"$work/restart.script"
 run restart
 
