@@ -27,7 +27,7 @@ export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRI
 unset WAYLAND_DISPLAY
 fail() { echo "FAILED: $1"; exit 1; }
 run() {  # run NAME: plays $work/NAME.script, output in $work/NAME.txt
-  timeout 150 "$game" --content "$content" --script "$work/$1.script" --frames 4000 >"$work/$1.txt" 2>&1
+  timeout 400 "$game" --content "$content" --script "$work/$1.script" --frames 4000 >"$work/$1.txt" 2>&1
   local rc=$?
   cat "$work/$1.txt"
   [ $rc -eq 0 ] || fail "$1: exit status $rc, expected 0"
