@@ -84,26 +84,6 @@ RebindActionUI* BuildRow(engine::Transform* page, const RowSpec& spec, float x, 
     return rebind;
 }
 
-engine::GameObject* Page(engine::Transform* panel, const std::string& name) {
-    auto* page = UIFactory::Element(name + "Page", panel, {0, -40}, {1600, 800});
-    UIFactory::Group(page, 0);
-    return page;
-}
-
-Tab* TabFor(engine::Transform* bar, engine::GameObject* page, const std::string& name, float x) {
-    engine::Button* b = UIFactory::Button("Tab_" + name, bar, {x, 0}, name, {260, 72});
-    auto* tab = b->gameObject()->AddComponent<Tab>();
-    TabContent content;
-    content.canvasGroup = page->GetComponent<engine::CanvasGroup>();
-    tab->tabContent.push_back(content);
-    engine::Handle<Tab> t(tab);
-    ButtonResponse::On(b, [t] {
-        if (t && t->transform()->parent())
-            if (auto* m = t->transform()->parent()->gameObject()->GetComponent<TabManager>()) m->ChangeTab(t.Get());
-    });
-    return tab;
-}
-
 void Icons(DeviceIconsExample* icons) {
     auto pad = [](const char* south, const char* east, const char* west, const char* north) {
         DeviceIconsExample::GamepadIcons g;
@@ -165,8 +145,8 @@ ControlsScreen ControlsScreenTemplate::Build(engine::Transform* parent, engine::
     const char* schemes[] = {"Keyboard", "Gamepad"};
     float tabX = -300;
     for (const char* scheme : schemes) {
-        engine::GameObject* page = Page(pages->transform(), scheme);
-        screen.tabs->tabList.push_back(TabFor(bar->transform(), page, scheme, tabX));
+        engine::GameObject* page = UIFactory::TabPage(pages->transform(), scheme, {0, -40}, {1600, 800});
+        screen.tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), page, scheme, tabX, {260, 72}));
         tabX += 300;
         std::vector<RowSpec> specs = RowsFor(playerControls, menuNavigation, scheme);
         auto& rows = std::string(scheme) == "Keyboard" ? screen.keyboardRows : screen.gamepadRows;
@@ -210,8 +190,8 @@ ControlsScreen ControlsScreenTemplate::Build(engine::Transform* parent, engine::
         auto* icons = page->AddComponent<DeviceIconsExample>();
         Icons(icons);
     }
-    engine::GameObject* touch = Page(pages->transform(), "Touchscreen");
-    screen.tabs->tabList.push_back(TabFor(bar->transform(), touch, "Touch", tabX));
+    engine::GameObject* touch = UIFactory::TabPage(pages->transform(), "Touchscreen", {0, -40}, {1600, 800});
+    screen.tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), touch, "Touch", tabX, {260, 72}));
     UIFactory::Label("TouchNote", touch->transform(), {0, 80}, {1400, 100}, "Touch controls cannot be rebound", 48);
     screen.tabs->startingTab = screen.tabs->tabList.front();
     auto& tabList = screen.tabs->tabList;

@@ -37,26 +37,6 @@ using CV = LevelManager::CaveVariants;
 const std::pair<CV, const char*> kMarkers[] = {{CV::Default, "Default"}, {CV::Dungeon, "Dungeon"}, {CV::Jungle, "Jungle"},
                                                {CV::Frozen, "Frozen"},   {CV::Lava, "Lava"},       {CV::None, "Nowhere"}};
 
-engine::GameObject* Page(engine::Transform* panel, const std::string& name) {
-    auto* page = UIFactory::Element(name + "Page", panel, {0, -50}, {1600, 800});
-    UIFactory::Group(page, 0);
-    return page;
-}
-
-Tab* TabFor(engine::Transform* bar, engine::GameObject* page, const std::string& name, float x) {
-    engine::Button* b = UIFactory::Button("Tab_" + name, bar, {x, 0}, name, {260, 72});
-    auto* tab = b->gameObject()->AddComponent<Tab>();
-    TabContent content;
-    content.canvasGroup = page->GetComponent<engine::CanvasGroup>();
-    tab->tabContent.push_back(content);
-    engine::Handle<Tab> t(tab);
-    ButtonResponse::On(b, [t] {
-        if (t && t->transform()->parent())
-            if (auto* m = t->transform()->parent()->gameObject()->GetComponent<TabManager>()) m->ChangeTab(t.Get());
-    });
-    return tab;
-}
-
 engine::GameObject* Grid(engine::Transform* parent, engine::Vector2 at, engine::Vector2 size, float cell, int columns) {
     auto* grid = UIFactory::Element("Grid", parent, at, size);
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
@@ -120,8 +100,8 @@ InformationScreen InformationScreenTemplate::Build(engine::Transform* parent, in
     ButtonResponse::On(UIFactory::Button("Back", panel->transform(), {740, 430}, "Back", {220, 80}), [self] { if (self) self->Hide(); });
 
     // Items, and an item's page.
-    engine::GameObject* itemsPage = Page(panel->transform(), "Items");
-    screen.tabs->tabList.push_back(TabFor(bar->transform(), itemsPage, "Items", -300));
+    engine::GameObject* itemsPage = UIFactory::TabPage(panel->transform(), "Items", {0, -50}, {1600, 800});
+    screen.tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), itemsPage, "Items", -300, {260, 72}));
     engine::Transform* itemPanel = nullptr;
     Popup* itemPopup = SidePage(canvas->transform()->parent(), "ItemPage", order + 5, itemPanel);
     auto* info = itemPopup->gameObject()->AddComponent<InfoPopup>();
@@ -166,8 +146,8 @@ InformationScreen InformationScreenTemplate::Build(engine::Transform* parent, in
     screen.inventory = inv;
 
     // Effects.
-    engine::GameObject* effectsPage = Page(panel->transform(), "Effects");
-    screen.tabs->tabList.push_back(TabFor(bar->transform(), effectsPage, "Effects", 0));
+    engine::GameObject* effectsPage = UIFactory::TabPage(panel->transform(), "Effects", {0, -50}, {1600, 800});
+    screen.tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), effectsPage, "Effects", 0, {260, 72}));
     engine::Transform* effectPanel = nullptr;
     Popup* effectPopup = SidePage(canvas->transform()->parent(), "EffectPage", order + 5, effectPanel);
     auto* ep = effectPopup->gameObject()->AddComponent<EffectPopup>();
@@ -203,8 +183,8 @@ InformationScreen InformationScreenTemplate::Build(engine::Transform* parent, in
     screen.effects = effects;
 
     // Creatures.
-    engine::GameObject* creaturesPage = Page(panel->transform(), "Creatures");
-    screen.tabs->tabList.push_back(TabFor(bar->transform(), creaturesPage, "Creatures", 300));
+    engine::GameObject* creaturesPage = UIFactory::TabPage(panel->transform(), "Creatures", {0, -50}, {1600, 800});
+    screen.tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), creaturesPage, "Creatures", 300, {260, 72}));
     engine::Transform* creaturePanel = nullptr;
     Popup* creaturePopup = SidePage(canvas->transform()->parent(), "CreaturePage", order + 5, creaturePanel);
     auto* cp = creaturePopup->gameObject()->AddComponent<EnemyPopup>();

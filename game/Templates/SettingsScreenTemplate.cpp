@@ -133,27 +133,6 @@ engine::Button* ResetButton(engine::Transform* parent, float y, const std::strin
     return b;
 }
 
-engine::GameObject* TabPage(engine::Transform* panel, const std::string& name) {
-    auto* page = UIFactory::Element(name + "Page", panel, {0, -60}, {1560, 720});
-    UIFactory::Group(page, 0);
-    return page;
-}
-
-Tab* TabButton(engine::Transform* bar, const std::string& name, float x, engine::GameObject* page) {
-    engine::Button* b = UIFactory::Button("Tab_" + name, bar, {x, 0}, name, {210, 72});
-    auto* tab = b->gameObject()->AddComponent<Tab>();
-    TabContent content;
-    content.canvasGroup = page->GetComponent<engine::CanvasGroup>();
-    tab->tabContent.push_back(content);
-    tab->tabText = b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
-    engine::Handle<Tab> t(tab);
-    ButtonResponse::On(b, [t] {
-        if (t && t->transform()->parent())
-            if (auto* m = t->transform()->parent()->gameObject()->GetComponent<TabManager>()) m->ChangeTab(t.Get());
-    });
-    return tab;
-}
-
 engine::Template LanguageOptionTemplate() {
     return engine::Template{"LanguageOption", [](engine::GameObject& root) {
                                 auto* rt = engine::RectTransform::Ensure(&root);
@@ -190,8 +169,8 @@ SettingsScreen SettingsScreenTemplate::Build(engine::Transform* parent, GameSett
     const float tabX0 = -675, tabStep = 225;
     int tabIndex = 0;
     for (auto& [group, rows] : Groups()) {
-        engine::GameObject* page = TabPage(panel->transform(), group);
-        Tab* tab = TabButton(bar->transform(), group, tabX0 + tabStep * static_cast<float>(tabIndex++), page);
+        engine::GameObject* page = UIFactory::TabPage(panel->transform(), group, {0, -60}, {1560, 720});
+        Tab* tab = UIFactory::TabButton(bar->transform(), page, group, tabX0 + tabStep * static_cast<float>(tabIndex++), {210, 72}, true);
         tabs->tabList.push_back(tab);
         float y = kFirstRowY;
         for (const Row& row : rows) {
@@ -234,8 +213,8 @@ SettingsScreen SettingsScreenTemplate::Build(engine::Transform* parent, GameSett
         }
     }
     // Language and credits.
-    engine::GameObject* languagePage = TabPage(panel->transform(), "Language");
-    tabs->tabList.push_back(TabButton(bar->transform(), "Language", tabX0 + tabStep * static_cast<float>(tabIndex++), languagePage));
+    engine::GameObject* languagePage = UIFactory::TabPage(panel->transform(), "Language", {0, -60}, {1560, 720});
+    tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), languagePage, "Language", tabX0 + tabStep * static_cast<float>(tabIndex++), {210, 72}, true));
     auto* list = UIFactory::Element("Languages", languagePage->transform(), {0, 60}, {600, 500});
     auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 16;
@@ -245,8 +224,8 @@ SettingsScreen SettingsScreenTemplate::Build(engine::Transform* parent, GameSett
     languages->languagePrefab = LanguageOptionTemplate();
     languages->languageNames = {{"en", {"interface", "language-en"}}, {"de", {"interface", "language-de"}}};
 
-    engine::GameObject* creditsPage = TabPage(panel->transform(), "Credits");
-    tabs->tabList.push_back(TabButton(bar->transform(), "Credits", tabX0 + tabStep * static_cast<float>(tabIndex++), creditsPage));
+    engine::GameObject* creditsPage = UIFactory::TabPage(panel->transform(), "Credits", {0, -60}, {1560, 720});
+    tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), creditsPage, "Credits", tabX0 + tabStep * static_cast<float>(tabIndex++), {210, 72}, true));
     auto* credits = UIFactory::Label("CreditsText", creditsPage->transform(), {0, 40}, {1400, 560}, "", 38);
     auto* setter = credits->gameObject()->AddComponent<LocalizationSetter>();
     setter->text = credits;

@@ -5,6 +5,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/UI/ButtonResponse.h"
+#include "game/UI/Tab.h"
+#include "game/UI/TabContent.h"
+#include "game/UI/TabManager.h"
 
 namespace game {
 
@@ -78,6 +82,29 @@ engine::CanvasGroup* UIFactory::Group(engine::GameObject* go, float alpha) {
     auto* g = go->AddComponent<engine::CanvasGroup>();
     g->alpha = alpha;
     return g;
+}
+
+engine::GameObject* UIFactory::TabPage(engine::Transform* panel, const std::string& name, engine::Vector2 center,
+                                      engine::Vector2 size) {
+    auto* page = Element(name + "Page", panel, center, size);
+    Group(page, 0);
+    return page;
+}
+
+Tab* UIFactory::TabButton(engine::Transform* bar, engine::GameObject* page, const std::string& name, float x,
+                          engine::Vector2 size, bool tintLabel) {
+    engine::Button* b = Button("Tab_" + name, bar, {x, 0}, name, size);
+    auto* tab = b->gameObject()->AddComponent<Tab>();
+    TabContent content;
+    content.canvasGroup = page->GetComponent<engine::CanvasGroup>();
+    tab->tabContent.push_back(content);
+    if (tintLabel) tab->tabText = b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    engine::Handle<Tab> t(tab);
+    ButtonResponse::On(b, [t] {
+        if (t && t->transform()->parent())
+            if (auto* m = t->transform()->parent()->gameObject()->GetComponent<TabManager>()) m->ChangeTab(t.Get());
+    });
+    return tab;
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@ class Transform;
 
 namespace game {
 
+class Tab;
+
 class UIFactory {
 public:
     // A root canvas scaled to the reference screen, drawn at `order`.
@@ -37,6 +39,13 @@ public:
     static engine::Button* Button(const std::string& name, engine::Transform* parent, engine::Vector2 center,
                                   const std::string& label, engine::Vector2 size = {480, 96});
     static engine::CanvasGroup* Group(engine::GameObject* go, float alpha = 1);
+    // A page of a tabbed screen, hidden until its tab shows it.
+    static engine::GameObject* TabPage(engine::Transform* panel, const std::string& name, engine::Vector2 center,
+                                       engine::Vector2 size);
+    // The button on `bar` (which holds the TabManager) that shows `page`; with
+    // `tintLabel` the tab also tints its label when chosen.
+    static Tab* TabButton(engine::Transform* bar, engine::GameObject* page, const std::string& name, float x,
+                          engine::Vector2 size, bool tintLabel = false);
 };
 
 }  // namespace game
