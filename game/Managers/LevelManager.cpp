@@ -633,4 +633,12 @@ engine::Routine LevelManager::DestroyTilesInRangeCoroutine(bool autoPickupValue,
     if (autoPickup) autoPickup->SetValue(false);
 }
 
+bool LevelManager::CheckVariant(CaveVariants variant, const GameData* data, bool forceDefault) {
+    if (variant == CaveVariants::All) return true;
+    if (variant == CaveVariants::Default && forceDefault) return true;
+    int i = static_cast<int>(variant);
+    if (i < 0 || i > 4 || !data) return false;
+    return data->IsCaveUnlocked(variant);
+}
+
 }  // namespace game

@@ -112,6 +112,9 @@ public:
     static std::map<std::string, int>& ItemsCollected;
     static engine::EventInstance& MusicInstance;
     static inline engine::Event<> OnCompleteFloorStatic;
+    // Whether a cave is open on the record: All always; Default when
+    // forceDefault; Default to Lava by the record's unlocked flags.
+    static bool CheckVariant(CaveVariants variant, const GameData* data, bool forceDefault);
 
     // --- The run and floor loop of the cave scene ---
     struct TypeTiles {

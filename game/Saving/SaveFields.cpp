@@ -751,6 +751,13 @@ struct Quests {
             q->currentVariantIndex = e->currentVariantIndex;
             if (q->refreshTarget && e->refreshTarget) q->refreshTarget->SetValue(*e->refreshTarget);
             q->order = e->order;
+            // Content changed under the save (fewer targets or variants):
+            // the quest makes way for a fresh one instead of reading past
+            // its lists.
+            if (q->active && !q->questSelection.empty() && !q->HasValidIndices()) {
+                engine::Log::Warning("Quest '" + q->name + "' was saved with a target that no longer exists; it is replaced");
+                q->active = false;
+            }
         }
     }
 };

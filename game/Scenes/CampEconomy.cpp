@@ -12,6 +12,11 @@
 #include "game/Saving/GameData.h"
 #include "game/Templates/CampPanelTemplates.h"
 #include "game/Templates/ForgeTemplates.h"
+#include "game/Templates/QuestBoardTemplates.h"
+#include "game/Quests/QuestManager.h"
+#include "game/Achievements/AchievementDatabase.h"
+#include "game/Loot/Coin.h"
+#include "game/Managers/LootManager.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/Popup.h"
 #include "game/UI/UIFactory.h"
@@ -31,6 +36,12 @@ void CampEconomy::Build(engine::Transform* buttons) {
         ForgeTemplates::BuildForge(panels->transform(), gameData, reg.Find<ItemScriptableObject>("Item Coal"));
     CampPanelTemplates::BuildUpgradeAnimation(panels->transform(), reveal);
     ForgeTemplates::BuildOfflineTracker(panels->transform(), gameData);
+    QuestManager* board = nullptr;
+    if (gameData)
+        board = QuestBoardTemplates::BuildQuestBoard(
+            panels->transform(), gameData->quests, 3, gameData->storyStates.hasSeenTutorial,
+            gameData->achievementDatabase ? gameData->achievementDatabase->additionalData.totalQuestsCompleted : nullptr,
+            reg.Find<Coin>("Coin"));
 
     // Temporary: a row of buttons opens each station until the camp's signs
     // lead to them.
@@ -45,6 +56,10 @@ void CampEconomy::Build(engine::Transform* buttons) {
     engine::Handle<Popup> f(forge->GetComponent<Popup>());
     ButtonResponse::On(station("Station_Forge", -170, "Forge"), [f] {
         if (f) f->Display();
+    });
+    engine::Handle<Popup> q(board ? board->GetComponent<Popup>() : nullptr);
+    ButtonResponse::On(station("Station_Quests", 170, "Quests"), [q] {
+        if (q) q->Display();
     });
 }
 
