@@ -11,6 +11,8 @@ struct DisplayState {
     Display* installed = nullptr;
     bool commandLineChoice = false;
     Event<bool> fullScreenToggled;
+    Event<const std::string&> textInput;
+    Event<> textBackspace;
 };
 DisplayState& S() {
     static DisplayState s;
@@ -27,6 +29,8 @@ Display& Display::Current() {
 
 void Display::Install(Display* display) { S().installed = display; }
 Event<bool>& Display::OnFullScreenToggled() { return S().fullScreenToggled; }
+Event<const std::string&>& Display::OnTextInput() { return S().textInput; }
+Event<>& Display::OnTextBackspace() { return S().textBackspace; }
 bool Display::CommandLineChoice() { return S().commandLineChoice; }
 void Display::SetCommandLineChoice(bool chosen) { S().commandLineChoice = chosen; }
 
@@ -36,6 +40,8 @@ void Display::Reset() {
     s.installed = nullptr;
     s.commandLineChoice = false;
     s.fullScreenToggled.Clear();
+    s.textInput.Clear();
+    s.textBackspace.Clear();
 }
 
 QUELMIRE_STATIC_RESET(Display) { Display::Reset(); }

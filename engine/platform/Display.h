@@ -39,6 +39,10 @@ public:
     // Raised when the player switches full screen with the window's own key
     // (F11), with the new state.
     static Event<bool>& OnFullScreenToggled();
+    // Text the player typed (UTF-8), and the key that erases before the
+    // caret, for the focused text field.
+    static Event<const std::string&>& OnTextInput();
+    static Event<>& OnTextBackspace();
 
     // Set when the command line chose the window's size or mode: the player's
     // saved choice does not change them for this session.

@@ -99,7 +99,9 @@ bool SdlPlatform::PumpEvents() {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window.event); break;
+            case SDL_TEXTINPUT: Display::OnTextInput().Invoke(std::string(e.text.text)); break;
             case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) Display::OnTextBackspace().Invoke();
                 if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
                                       (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 {

@@ -488,6 +488,7 @@ void InputField::Set(const std::string& t, bool notify) {
         return;
     }
     value = filtered;
+    SetCaretPosition(caret);
     Refresh();
     if (notify) onValueChanged.Invoke(value);
 }
@@ -500,6 +501,7 @@ void InputField::Refresh() {
 }
 void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
+    if (!focused) MoveCaretToEnd();
     focused = true;
 }
 void InputField::DeactivateInputField() {
@@ -507,16 +509,32 @@ void InputField::DeactivateInputField() {
     focused = false;
     onEndEdit.Invoke(value);
 }
+void InputField::SetCaretPosition(int position) {
+    int length = static_cast<int>(CodePoints(value).size());
+    caret = position < 0 ? 0 : position > length ? length : position;
+}
 void InputField::TypeText(const std::string& utf8) {
-    if (focused) SetText(value + utf8);
+    if (!focused) return;
+    auto cps = CodePoints(value);
+    SetCaretPosition(caret);
+    std::string before, after;
+    for (size_t i = 0; i < cps.size(); ++i) (static_cast<int>(i) < caret ? before : after) += cps[i];
+    int oldLength = static_cast<int>(cps.size());
+    SetText(before + utf8 + after);
+    // The caret follows what was kept of the typed text.
+    SetCaretPosition(caret + static_cast<int>(CodePoints(value).size()) - oldLength);
 }
 void InputField::Backspace() {
     if (!focused || value.empty()) return;
+    SetCaretPosition(caret);
+    if (caret == 0) return;
     auto cps = CodePoints(value);
-    cps.pop_back();
+    cps.erase(cps.begin() + (caret - 1));
     std::string t;
     for (auto& c : cps) t += c;
+    int keep = caret - 1;
     SetText(t);
+    SetCaretPosition(keep);
 }
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 void InputField::OnSubmit(BaseEventData&) {

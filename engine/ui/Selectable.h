@@ -243,9 +243,15 @@ public:
     bool isFocused() const { return focused; }
     void ActivateInputField();
     void DeactivateInputField();
-    // Typed input while focused: characters the content type refuses are dropped.
+    // Typed input while focused, inserted at the caret: characters the
+    // content type refuses are dropped.
     void TypeText(const std::string& utf8);
+    // Deletes the character before the caret.
     void Backspace();
+    // The caret, in characters from the start; kept within the text.
+    int caretPosition() const { return caret; }
+    void SetCaretPosition(int position);
+    void MoveCaretToEnd() { SetCaretPosition(1 << 30); }
 
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit(BaseEventData& e) override;
@@ -257,6 +263,7 @@ private:
     void Refresh();
     std::string value;
     bool focused = false;
+    int caret = 0;
 };
 
 }  // namespace engine

@@ -4,9 +4,31 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputAction.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 
 namespace game {
+
+namespace {
+// The text field that has the keyboard: the selected one, while focused.
+engine::InputField* FocusedField() {
+    auto* es = engine::EventSystem::current();
+    engine::GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
+    auto* field = go ? go->GetComponent<engine::InputField>() : nullptr;
+    return field && field->isFocused() ? field : nullptr;
+}
+}  // namespace
+
+void UIInputModule::OnEnable() {
+    enabledSubscriptions += engine::Display::OnTextInput().Subscribe([](const std::string& text) {
+        if (auto* field = FocusedField()) field->TypeText(text);
+    });
+    enabledSubscriptions += engine::Display::OnTextBackspace().Subscribe([] {
+        if (auto* field = FocusedField()) field->Backspace();
+    });
+}
 
 void UIInputModule::Update() {
     auto* es = engine::EventSystem::current();

@@ -18,6 +18,7 @@ public:
     float repeatDelay = 0.35f;
 
     void Update() override;
+    void OnEnable() override;
 
 private:
     engine::Vector2 lastPointer{-1, -1};

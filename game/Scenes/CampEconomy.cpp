@@ -13,6 +13,8 @@
 #include "game/Templates/CampPanelTemplates.h"
 #include "game/Templates/ForgeTemplates.h"
 #include "game/Templates/QuestBoardTemplates.h"
+#include "game/Templates/ShopTemplates.h"
+#include "game/Camp/Shop/ShopPanel.h"
 #include "game/Quests/QuestManager.h"
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Loot/Coin.h"
@@ -43,6 +45,10 @@ void CampEconomy::Build(engine::Transform* buttons) {
             gameData->achievementDatabase ? gameData->achievementDatabase->additionalData.totalQuestsCompleted : nullptr,
             reg.Find<Coin>("Coin"));
 
+    ShopTemplates::Shop shop = ShopTemplates::BuildShop(panels->transform(), gameData,
+                                                        reg.Find<ItemScriptableObject>("Item Rubble"),
+                                                        reg.Find<UnlockableSO>("Unlock RegularKey"));
+
     // Temporary: a row of buttons opens each station until the camp's signs
     // lead to them.
     auto station = [&](const char* name, float x, const char* label) {
@@ -56,6 +62,10 @@ void CampEconomy::Build(engine::Transform* buttons) {
     engine::Handle<Popup> f(forge->GetComponent<Popup>());
     ButtonResponse::On(station("Station_Forge", -170, "Forge"), [f] {
         if (f) f->Display();
+    });
+    engine::Handle<Popup> sh(shop.buy ? shop.buy->transform()->parent()->parent()->GetComponent<Popup>() : nullptr);
+    ButtonResponse::On(station("Station_Shop", 510, "Shop"), [sh] {
+        if (sh) sh->Display();
     });
     engine::Handle<Popup> q(board ? board->GetComponent<Popup>() : nullptr);
     ButtonResponse::On(station("Station_Quests", 170, "Quests"), [q] {

@@ -228,6 +228,24 @@ TEST_F(UITest, InputFieldFiltersLimitsAndShowsTextLiterally) {
     n->contentType = InputField::ContentType::IntegerNumber;
     n->SetText("-12a3-4");
     EXPECT_EQ(n->text(), "-1234");
+
+    // Typing and erasing happen at the caret, which stays within the text.
+    n->Select();
+    events->Submit();
+    EXPECT_EQ(n->caretPosition(), 5);
+    n->SetCaretPosition(1);
+    n->TypeText("9x");
+    EXPECT_EQ(n->text(), "-91234");
+    EXPECT_EQ(n->caretPosition(), 2);
+    n->Backspace();
+    n->Backspace();
+    n->Backspace();
+    EXPECT_EQ(n->text(), "1234");
+    EXPECT_EQ(n->caretPosition(), 0);
+    n->SetCaretPosition(99);
+    EXPECT_EQ(n->caretPosition(), 4);
+    n->SetTextWithoutNotify("7");
+    EXPECT_EQ(n->caretPosition(), 1);
 }
 
 TEST_F(UITest, ScrollViewNormalizedPositionMovesContent) {
