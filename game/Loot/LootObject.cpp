@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/StaticReset.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,9 @@
 #include "game/Variables/Vector3Variable.h"
 
 namespace game {
+
+// The hook is the scene builder's; a fresh world starts without it.
+QUELMIRE_STATIC_RESET(LootObjectCoinTarget) { LootObject::coinTarget = {}; }
 
 namespace {
 constexpr float kMaxRange = std::numeric_limits<float>::max();

@@ -23,7 +23,7 @@ namespace {
 constexpr float kRowHeight = 50;
 constexpr float kColumnWidth = 760;
 
-struct RowSpec {
+struct RowEntry {
     engine::InputActionAsset* asset;
     std::string action;  // "Map/Action"
     const engine::InputBinding* binding;
@@ -31,8 +31,8 @@ struct RowSpec {
 
 // The rows of one scheme: in-game actions (Move by its keyboard parts only),
 // then the menu's Navigate parts and Submit.
-std::vector<RowSpec> RowsFor(engine::InputActionAsset* game, engine::InputActionAsset* menu, const std::string& scheme) {
-    std::vector<RowSpec> out;
+std::vector<RowEntry> RowsFor(engine::InputActionAsset* game, engine::InputActionAsset* menu, const std::string& scheme) {
+    std::vector<RowEntry> out;
     if (game)
         if (auto* map = game->FindActionMap("Ingame"))
             for (auto& a : map->actions)
@@ -52,16 +52,16 @@ std::vector<RowSpec> RowsFor(engine::InputActionAsset* game, engine::InputAction
     return out;
 }
 
-RebindActionUI* BuildRow(engine::Transform* page, const RowSpec& spec, float x, float y, engine::GameObject* overlay,
+RebindActionUI* BuildRow(engine::Transform* page, const RowEntry& entry, float x, float y, engine::GameObject* overlay,
                          engine::CanvasGroup* notice) {
-    auto* row = UIFactory::Element("Row_" + spec.action + "_" + spec.binding->name, page, {x, y}, {kColumnWidth, kRowHeight - 6});
+    auto* row = UIFactory::Element("Row_" + entry.action + "_" + entry.binding->name, page, {x, y}, {kColumnWidth, kRowHeight - 6});
     auto* bg = row->AddComponent<engine::Image>();
     bg->sprite = "Button";
     auto* button = row->AddComponent<engine::Button>();
     button->targetGraphic = bg;
     auto* label = UIFactory::Label("ActionLabel", row->transform(), {-250, 0}, {230, kRowHeight}, "", 30);
     label->alignment = engine::Text::Align::Left;
-    UIFactory::Label("Part", row->transform(), {-70, 0}, {120, kRowHeight}, spec.binding->name, 28);
+    UIFactory::Label("Part", row->transform(), {-70, 0}, {120, kRowHeight}, entry.binding->name, 28);
     auto* binding = UIFactory::Element("Binding", row->transform(), {140, 0}, {260, kRowHeight});
     auto* bindingText = UIFactory::Label("BindingText", binding->transform(), {0, 0}, {260, kRowHeight}, "", 30);
     auto* icon = UIFactory::Image("ActionBindingIcon", binding->transform(), {0, 0}, {40, 40}, {1, 1, 1, 1}, "Icon");
@@ -71,9 +71,9 @@ RebindActionUI* BuildRow(engine::Transform* page, const RowSpec& spec, float x, 
     // Keys move between rows; a row's own reset is for the pointer.
     reset->navigation.mode = engine::Navigation::Mode::None;
     auto* rebind = row->AddComponent<RebindActionUI>();
-    rebind->m_ActionAsset = spec.asset;
-    rebind->m_ActionName = spec.action;
-    rebind->m_BindingId = spec.binding->id;
+    rebind->m_ActionAsset = entry.asset;
+    rebind->m_ActionName = entry.action;
+    rebind->m_BindingId = entry.binding->id;
     rebind->m_ActionLabel = label;
     rebind->m_BindingText = bindingText;
     rebind->m_RebindOverlay = overlay;
@@ -148,16 +148,16 @@ ControlsScreen ControlsScreenTemplate::Build(engine::Transform* parent, engine::
         engine::GameObject* page = UIFactory::TabPage(pages->transform(), scheme, {0, -40}, {1600, 800});
         screen.tabs->tabList.push_back(UIFactory::TabButton(bar->transform(), page, scheme, tabX, {260, 72}));
         tabX += 300;
-        std::vector<RowSpec> specs = RowsFor(playerControls, menuNavigation, scheme);
+        std::vector<RowEntry> entries = RowsFor(playerControls, menuNavigation, scheme);
         auto& rows = std::string(scheme) == "Keyboard" ? screen.keyboardRows : screen.gamepadRows;
         // Two columns: in-game actions on the left, the menu on the right.
         std::vector<engine::Button*> columns[2];
-        for (auto& spec : specs) {
-            bool menu = spec.asset == menuNavigation;
+        for (auto& entry : entries) {
+            bool menu = entry.asset == menuNavigation;
             auto& column = columns[menu ? 1 : 0];
             float x = menu ? 400.0f : -400.0f;
             float y = 300 - kRowHeight * static_cast<float>(column.size());
-            rows.push_back(BuildRow(page->transform(), spec, x, y, screen.overlay, screen.duplicateNotice));
+            rows.push_back(BuildRow(page->transform(), entry, x, y, screen.overlay, screen.duplicateNotice));
             column.push_back(rows.back()->gameObject()->GetComponent<engine::Button>());
         }
         engine::Button* reset = UIFactory::Button(std::string("ResetAll_") + scheme, page->transform(), {0, -400},

@@ -1,5 +1,6 @@
 #include "game/Tiles/TileVoidEntrance.h"
 
+#include "engine/core/StaticReset.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/Audio/AudioEventSO.h"
@@ -10,6 +11,9 @@
 #include "game/Variables/BoolVariable.h"
 
 namespace game {
+
+// The hook is the scene builder's; a fresh world starts without it.
+QUELMIRE_STATIC_RESET(TileVoidEntranceEnding) { TileVoidEntrance::triggerEnding = {}; }
 
 bool TileVoidEntrance::StoryFlag(bool watchedEnding) const {
     if (!gameData) return false;

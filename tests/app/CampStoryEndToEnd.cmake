@@ -4,29 +4,14 @@
 # errors, and the story flags and the unlocked cave in the save the cave's
 # load writes. In script mode (cmake -P) it does the run and the checks.
 if(CMAKE_SCRIPT_MODE_FILE)
+  include(${CMAKE_CURRENT_LIST_DIR}/HeadlessRun.cmake)
   file(REMOVE_RECURSE ${OUT})
   file(MAKE_DIRECTORY ${OUT})
   file(READ ${TUTORIAL} tutorial)
   file(WRITE ${OUT}/story.script "${tutorial}60 close\n")
   set(data ${OUT}/data)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env QUELMIRE_DATA_DIR=${data}
-                          ${EXE} --headless --seed 7 --frames 6000 --script ${OUT}/story.script
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
-  set(log "${out}${err}")
-  file(WRITE ${OUT}/story.log "${log}")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "exit status ${rc}; log in ${OUT}/story.log")
-  endif()
-  string(FIND "${log}" "[error]" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "the run logged an error; log in ${OUT}/story.log")
-  endif()
-  string(REGEX MATCHALL "Scene loaded: [A-Za-z]+" scenes "${log}")
-  string(REPLACE "Scene loaded: " "" scenes "${scenes}")
-  set(expected "Boot;Title;IntroVoid;IntroOffice;Camp;Cave")
-  if(NOT scenes STREQUAL expected)
-    message(FATAL_ERROR "scenes ${scenes}, expected ${expected}; log in ${OUT}/story.log")
-  endif()
+  quelmire_headless_run("" ${data} ${OUT}/story.log "Boot;Title;IntroVoid;IntroOffice;Camp;Cave" log
+                        --seed 7 --frames 6000 --script ${OUT}/story.script)
   file(READ ${data}/Saves/SaveData.json save)
   foreach(flag hasSeenIntro hasFinishedBlacksmith hasFinishedIntro)
     string(JSON value GET "${save}" storyStates ${flag} value)

@@ -3,6 +3,7 @@
 # copy whose floors 1-3 are lever floors. Run twice with one seed: the floors
 # must repeat. In script mode (cmake -P) it does the run and the checks.
 if(CMAKE_SCRIPT_MODE_FILE)
+  include(${CMAKE_CURRENT_LIST_DIR}/HeadlessRun.cmake)
   file(REMOVE_RECURSE ${OUT})
   file(MAKE_DIRECTORY ${OUT})
   file(COPY ${CONTENT}/ DESTINATION ${OUT}/content)
@@ -25,24 +26,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
 
   foreach(run first second)
     set(data ${OUT}/data-${run})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env QUELMIRE_DATA_DIR=${data}
-                            ${EXE} --headless --seed 7 --frames 12000 --content ${OUT}/content --script ${OUT}/full-run.script
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
-    set(log "${out}${err}")
-    file(WRITE ${OUT}/${run}.log "${log}")
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${run} run: exit status ${rc}; log in ${OUT}/${run}.log")
-    endif()
-    string(FIND "${log}" "[error]" at)
-    if(NOT at EQUAL -1)
-      message(FATAL_ERROR "${run} run logged an error; log in ${OUT}/${run}.log")
-    endif()
-    string(REGEX MATCHALL "Scene loaded: [A-Za-z]+" scenes "${log}")
-    string(REPLACE "Scene loaded: " "" scenes "${scenes}")
-    set(expected "Boot;Title;IntroVoid;IntroOffice;Camp;Cave;Camp")
-    if(NOT scenes STREQUAL expected)
-      message(FATAL_ERROR "${run} run: scenes ${scenes}, expected ${expected}; log in ${OUT}/${run}.log")
-    endif()
+    quelmire_headless_run("${run} run: " ${data} ${OUT}/${run}.log "Boot;Title;IntroVoid;IntroOffice;Camp;Cave;Camp" log
+                          --seed 7 --frames 12000 --content ${OUT}/content --script ${OUT}/full-run.script)
     string(REGEX MATCHALL "Floor [0-9]+: [^\n]*seed -?[0-9]+" floors_${run} "${log}")
     list(LENGTH floors_${run} count)
     if(NOT count EQUAL 4)

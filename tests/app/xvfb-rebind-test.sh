@@ -13,18 +13,8 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 rm -rf "$work"
 mkdir -p "$work"
-display=""
-for n in $(seq 131 170); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-if [ -z "$display" ]; then echo "FAILED: no free X display number"; exit 1; fi
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export QUELMIRE_DATA_DIR="$work/data"
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/xvfb-session.sh"
+start_xvfb 131 170 "$work"
 fail() { echo "FAILED: $1"; exit 1; }
 run() {  # run NAME: plays $work/NAME.script, output in $work/NAME.txt
   timeout 400 "$game" --content "$content" --script "$work/$1.script" --frames 4000 >"$work/$1.txt" 2>&1

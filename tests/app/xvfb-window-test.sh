@@ -25,20 +25,8 @@ cat > "$script" <<'SCRIPT'
 SCRIPT
 sed -i "s#WORK#$work#" "$script"
 
-# A display number nobody uses.
-display=""
-for n in $(seq 91 130); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-if [ -z "$display" ]; then echo "FAILED: no free X display number"; exit 1; fi
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-
-export QUELMIRE_DATA_DIR="$work/data"
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/xvfb-session.sh"
+start_xvfb 91 130 "$work"
 # Leak checks stay on: what system libraries keep to the end is listed in
 # app/lsan-suppressions.txt, which the debug game carries built in.
 
