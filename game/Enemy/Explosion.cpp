@@ -52,7 +52,8 @@ void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePla
     for (engine::Collider* c : engine::Physics::OverlapSphere(origin, static_cast<float>(radius), mask)) {
         engine::GameObject* go = c->gameObject();
         if (auto [d, b] = FindUp<IDamageable>(go); d && d->CanBeDamaged()) {
-            bool known = std::any_of(list.begin(), list.end(), [d](const Struck& s) { return s.target == d; });
+            IDamageable* found = d;  // clang 14 cannot capture a structured binding
+            bool known = std::any_of(list.begin(), list.end(), [found](const Struck& s) { return s.target == found; });
             if (!known) list.push_back({d, b, dynamic_cast<TileDestroyable*>(b), dynamic_cast<Enemy*>(b)});
         }
         if (damagePlayer)

@@ -188,7 +188,7 @@ void TitleScene::Build() {
         });
     }
     // Keys and gamepads carry on in the table: the name field or Back.
-    ButtonResponse::On(scores, [start, scores] {
+    ButtonResponse::On(scores, [start] {
         if (!start) return;
         start->ShowHighscores();
         auto* es = engine::EventSystem::current();

@@ -33,7 +33,7 @@ protected:
         panel->refreshMins = 60;
     }
     ~RefreshPanelTest() override { engine::Clock::Reset(); }
-    void Setup(double targetFromNow, bool autoRefresh) {
+    void Arm(double targetFromNow, bool autoRefresh) {
         panel->autoRefresh = autoRefresh;
         target->SetValue(clock->Now().AddSeconds(targetFromNow));
         refreshes = 0;
@@ -64,7 +64,7 @@ TEST_F(RefreshPanelTest, RefreshesOncePerPassOnTheOldGrid) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Setup(c.targetFromNow, true);
+        Arm(c.targetFromNow, true);
         Step();
         EXPECT_EQ(refreshes, c.refreshes);
         EXPECT_DOUBLE_EQ(Left(), c.left);
@@ -72,7 +72,7 @@ TEST_F(RefreshPanelTest, RefreshesOncePerPassOnTheOldGrid) {
 }
 
 TEST_F(RefreshPanelTest, WaitsForTheButtonWithoutAutoRefresh) {
-    Setup(-10, false);
+    Arm(-10, false);
     Step();
     EXPECT_EQ(refreshes, 0);
     EXPECT_TRUE(panel->CanRefresh());
@@ -90,7 +90,7 @@ TEST_F(RefreshPanelTest, WaitsForTheButtonWithoutAutoRefresh) {
 
 TEST_F(RefreshPanelTest, PayingNeedsTheWholePriceAndANewSetupReplacesTheCallback) {
     panel->payCount = 100;
-    Setup(600, false);
+    Arm(600, false);
     int old = 0;
     panel->SetupRefresh(target, [&] { ++old; });
     panel->SetupRefresh(target, [this] { ++refreshes; });
@@ -107,7 +107,7 @@ TEST_F(RefreshPanelTest, PayingNeedsTheWholePriceAndANewSetupReplacesTheCallback
 
 TEST_F(RefreshPanelTest, APeriodOfZeroNeverRefreshesAndSaysSoOnce) {
     panel->refreshMins = 0;
-    Setup(-10, true);
+    Arm(-10, true);
     Step(3);
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(log().Count(engine::LogLevel::Warning), 1u);
