@@ -1,6 +1,8 @@
 #include "game/Templates/CampPanelTemplates.h"
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/scene/DeferAwakeScope.h"
+#include "engine/text/Typewriter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -8,7 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Camp/Blacksmith/UnlockPanel.h"
+#include "game/Audio/AudioEventSO.h"
 #include "game/Events/UpgradeAnimationGameEventListener.h"
+#include "game/Input/InputTrigger.h"
+#include "game/Settings/GameSettings.h"
+#include "game/Variables/BoolVariable.h"
 #include "game/Templates/TemplateRegistry.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/ItemUICost.h"
@@ -97,41 +103,86 @@ UnlockPanel* CampPanelTemplates::BuildUnlockPanel(engine::Transform* canvas, Inv
 UpgradeAnimation* CampPanelTemplates::BuildUpgradeAnimation(engine::Transform* canvas,
                                                             UpgradeAnimationGameEvent* reveal) {
     engine::DeferAwakeScope defer;
+    auto& reg = engine::AssetRegistry::Get();
     engine::GameObject* root = UIFactory::Stretched("UpgradeAnimation", canvas);
     UIFactory::Group(root);
     UIFactory::FullImage("Dim", root->transform(), {0, 0, 0, 0.8f});
+    auto* a = root->AddComponent<UpgradeAnimation>();
     engine::Transform* body = UIFactory::Element("Body", root->transform(), {0, 0}, {900, 700})->transform();
-    auto* reveal_ = root->AddComponent<UpgradeAnimation>();
-    reveal_->upgradeName = UIFactory::Label("Name", body, {0, 260}, {800, 90}, "", 60);
-    reveal_->upgradeTierBefore = UIFactory::Label("TierBefore", body, {-200, 100}, {200, 90}, "", 60);
-    reveal_->upgradeTierAfter = UIFactory::Label("TierAfter", body, {200, 100}, {200, 90}, "", 60);
-    reveal_->upgradeValues = UIFactory::Label("Values", body, {0, -20}, {800, 80}, "", 44);
-    engine::Button* accept = UIFactory::Button("Accept", body, {0, -250}, "Accept", {360, 96});
-    reveal_->acceptButton = accept;
+
+    // The zooming icon with its glow behind it.
+    engine::GameObject* icon = UIFactory::Element("InitialIcon", body, {0, 60}, {220, 220});
+    a->initialIcon = UIFactory::Group(icon);
+    engine::GameObject* glow = UIFactory::Element("Glow", icon->transform(), {0, 0}, {320, 320});
+    a->initialIconGlow = UIFactory::Group(glow, 0);
+    UIFactory::FullImage("GlowImage", glow->transform(), {1, 0.9f, 0.5f, 0.6f}, "circle");
+    a->initialIconImage = UIFactory::Image("Image", icon->transform(), {0, 0}, {200, 200}, engine::Color::white());
+
+    // The result panel.
+    engine::GameObject* panelGo = UIFactory::Stretched("Panel", body);
+    a->upgradePanel = UIFactory::Group(panelGo, 0);
+    engine::Transform* panel = panelGo->transform();
+    a->upgradeTypeIcon = UIFactory::Image("TypeIcon", panel, {-360, 260}, {90, 90}, engine::Color::white());
+    auto typed = [&](const char* name, engine::Vector2 at, engine::Color color) {
+        engine::Text* label = UIFactory::Label(name, panel, at, {800, 90}, "", 60);
+        label->color = color;
+        auto* t = label->gameObject()->AddComponent<engine::Typewriter>();
+        t->startTypewriterOnShow = false;
+        return t;
+    };
+    a->upgradeNameShadowTypewriter = typed("NameShadow", {4, 256}, {0, 0, 0, 0.6f});
+    a->upgradeNameTypewriter = typed("Name", {0, 260}, engine::Color::white());
+    engine::GameObject* beforeAfter = UIFactory::Element("BeforeAfter", panel, {0, 100}, {700, 200});
+    a->upgradeBeforeAfterRoot = beforeAfter->transform();
+    auto side = [&](const char* name, float x, engine::Handle<engine::Image>& image, engine::Handle<engine::Text>& tier) {
+        engine::GameObject* group = UIFactory::Element(name, beforeAfter->transform(), {x, 0}, {220, 200});
+        image = UIFactory::Image("Icon", group->transform(), {0, 20}, {140, 140}, engine::Color::white());
+        tier = UIFactory::Label("Tier", group->transform(), {0, -70}, {200, 70}, "", 56);
+        return group->transform();
+    };
+    a->upgradeTransformBefore = side("Before", -200, a->upgradeIconBefore, a->upgradeTierBefore);
+    UIFactory::Label("Arrow", beforeAfter->transform(), {0, 0}, {100, 90}, ">", 70);
+    a->upgradeTransformAfter = side("After", 200, a->upgradeIconAfter, a->upgradeTierAfter);
+    a->upgradeDesc = UIFactory::Label("Description", panel, {0, 100}, {800, 180}, "", 36);
+    a->upgradeValues = UIFactory::Label("Values", panel, {0, -40}, {800, 80}, "", 44);
+    engine::Button* accept = UIFactory::Button("Accept", panel, {0, -250}, "Accept", {360, 96});
+    a->acceptButton = accept;
+
     engine::Button* skip = UIFactory::Button("Skip", root->transform(), {760, -440}, "Skip", {240, 80});
-    reveal_->skipButton = skip->gameObject();
-    engine::Handle<UpgradeAnimation> a(reveal_);
-    ButtonResponse::On(accept, [a] {
-        if (a) a->Close();
+    a->skipButton = skip->gameObject();
+    auto* skipInput = root->AddComponent<InputTrigger>();
+    skipInput->inputActive = reg.Find<BoolVariable>("UIBackInput");
+    a->gamepadSkipInput = skipInput;
+    a->upgradeSound = reg.Find<AudioEventSO>("Sound Upgrade");
+    a->impactSound = reg.Find<AudioEventSO>("Sound UpgradeImpact");
+    a->buttonSound = reg.Find<AudioEventSO>("Sound UpgradeButton");
+    a->playerSettings = reg.Find<GameSettings>("PlayerSettings");
+
+    engine::Handle<UpgradeAnimation> h(a);
+    skipInput->onActive = [h] {
+        if (h) h->SkipAnimation();
+    };
+    ButtonResponse::On(accept, [h] {
+        if (h) h->Close();
     });
-    ButtonResponse::On(skip, [a] {
-        if (a) a->SkipAnimation();
+    ButtonResponse::On(skip, [h] {
+        if (h) h->SkipAnimation();
     });
     auto* popup = root->AddComponent<Popup>();
     popup->panelTransform = body;
     popup->ignoreSelected = true;
-    popup->OnOpenedPopup = [a] {
-        if (a) a->PlayAnimation();
+    popup->OnOpenedPopup = [h] {
+        if (h) h->PlayAnimation();
     };
-    reveal_->popup = popup;
+    a->popup = popup;
     if (reveal) {
         auto* listener = root->AddComponent<UpgradeAnimationGameEventListener>();
         listener->Event = reveal;
-        listener->Response = [a](UpgradeAnimationData data) {
-            if (a) a->Setup(std::move(data));
+        listener->Response = [h](UpgradeAnimationData data) {
+            if (h) h->Setup(std::move(data));
         };
     }
-    return reveal_;
+    return a;
 }
 
 }  // namespace game
