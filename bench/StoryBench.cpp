@@ -6,6 +6,15 @@
 #include "engine/core/StaticReset.h"
 #include "engine/scene/World.h"
 #include "game/Achievements/AchievementManager.h"
+#include "game/Achievements/AchievementUI.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/Skills/SkillPanel.h"
+#include "game/Skills/SkillUnlockPanel.h"
+#include "game/Skills/SkillsDatabase.h"
+#include "game/Templates/AchievementListTemplate.h"
+#include "game/Templates/SkillTreeTemplate.h"
+#include "game/UI/UIFactory.h"
 #include "game/Loot/Inventory.h"
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Scenes/GameScenes.h"
@@ -74,5 +83,48 @@ void BM_CampFrame(benchmark::State& state) {
     Leave();
 }
 BENCHMARK(BM_CampFrame)->Unit(benchmark::kMicrosecond);
+
+// Opening the achievement list: every content achievement's row built and
+// refreshed, then sorted.
+void BM_OpenAchievementList(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    if (!EnterCamp()) return state.SkipWithError("no camp");
+    auto* data = engine::AssetRegistry::Get().Find<game::GameData>("GameData");
+    engine::Canvas* canvas = game::UIFactory::ScreenCanvas("BenchCanvas", 0);
+    game::AchievementUI* ui = game::AchievementListTemplate::Build(canvas->transform(), data->achievementDatabase);
+    for (auto _ : state) {
+        ui->Setup();
+        ui->Refresh();
+        state.PauseTiming();
+        engine::World::Get().Step(1.0f / 64.0f);  // the old rows go
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(ui->panels.size());
+    Leave();
+}
+BENCHMARK(BM_OpenAchievementList)->Unit(benchmark::kMillisecond);
+
+// Opening the skill tree: every node and connector built and refreshed.
+void BM_OpenSkillTree(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    if (!EnterCamp()) return state.SkipWithError("no camp");
+    auto* data = engine::AssetRegistry::Get().Find<game::GameData>("GameData");
+    engine::Canvas* canvas = game::UIFactory::ScreenCanvas("BenchCanvas", 0);
+    size_t nodes = 0;
+    for (auto _ : state) {
+        game::SkillTreeTemplate::Tree tree = game::SkillTreeTemplate::Build(
+            canvas->transform(), data->skillsDatabase->skills, data->skillsDatabase, data->achievementDatabase, nullptr);
+        for (game::SkillPanel* n : tree.nodes) n->Refresh();
+        tree.details->Refresh();
+        nodes = tree.nodes.size();
+        state.PauseTiming();
+        engine::Destroy(tree.root);
+        engine::World::Get().Step(1.0f / 64.0f);
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    Leave();
+}
+BENCHMARK(BM_OpenSkillTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace

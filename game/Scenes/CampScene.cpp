@@ -8,6 +8,7 @@
 #include "game/Camp/CampController.h"
 #include "game/Scenes/CampEconomy.h"
 #include "game/Templates/CampWorldTemplate.h"
+#include "game/Templates/StoryScreensTemplate.h"
 #include "game/Templates/PersistentManagersTemplate.h"
 #include "game/Templates/InformationScreenTemplate.h"
 #include "game/Templates/SettingsScreenTemplate.h"
@@ -26,6 +27,7 @@ void CampScene::Build() {
     InformationScreenTemplate::AddToScene(UIFactory::Button("Codex", canvas->transform(), {760, 330}, "Codex", {320, 90}));
 
     CampEconomy::Build(canvas->transform());
+    StoryScreensTemplate::AddToScene(canvas->transform());
 }
 
 }  // namespace game
