@@ -9,7 +9,7 @@
 
 namespace engine {
 class Image;
-class Template;
+struct Template;
 class Text;
 class Transform;
 }  // namespace engine

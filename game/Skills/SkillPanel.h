@@ -13,7 +13,7 @@ namespace engine {
 class CanvasGroup;
 class GameObject;
 class Image;
-class Template;
+struct Template;
 class Transform;
 }  // namespace engine
 
