@@ -41,7 +41,7 @@ void CampPanelTemplates::Register() {
 }
 
 UnlockPanel* CampPanelTemplates::BuildUnlockPanel(engine::Transform* canvas, Inventory* inventory, GameData* gameData,
-                                                  UpgradeAnimationGameEvent* reveal) {
+                                                  UpgradeAnimationGameEvent* reveal, PanelMaker make) {
     Register();
     engine::DeferAwakeScope defer;
     engine::GameObject* root = UIFactory::Stretched("UnlockPanel", canvas);
@@ -51,7 +51,7 @@ UnlockPanel* CampPanelTemplates::BuildUnlockPanel(engine::Transform* canvas, Inv
         UIFactory::Image("Body", root->transform(), {0, 0}, {900, 760}, {0.28f, 0.2f, 0.14f, 1}, "UISprite")
             ->transform();
 
-    auto* panel = root->AddComponent<UnlockPanel>();
+    UnlockPanel* panel = make ? make(root) : root->AddComponent<UnlockPanel>();
     panel->playerInventory = inventory;
     panel->gameData = gameData;
     panel->triggerUpgradeAnimation = reveal;

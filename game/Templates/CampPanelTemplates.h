@@ -21,8 +21,10 @@ public:
     static void Register();
     static void BuildCostRow(engine::GameObject& root);
     // The panel (closed) under `canvas`, raising `reveal` to buy when set.
+    // `make` adds the panel behaviour (a specialised panel), else a plain one.
+    using PanelMaker = UnlockPanel* (*)(engine::GameObject* root);
     static UnlockPanel* BuildUnlockPanel(engine::Transform* canvas, Inventory* inventory, GameData* gameData,
-                                         UpgradeAnimationGameEvent* reveal);
+                                         UpgradeAnimationGameEvent* reveal, PanelMaker make = nullptr);
     // The reveal (closed) under `canvas`, listening to `reveal` when set.
     static UpgradeAnimation* BuildUpgradeAnimation(engine::Transform* canvas, UpgradeAnimationGameEvent* reveal);
 };

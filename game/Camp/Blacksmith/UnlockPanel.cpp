@@ -218,6 +218,10 @@ void UnlockPanel::BuyUnlockFinish() {
         engine::Log::Warning("Purchase of '" + unlockable->name + "' dropped: the cost is no longer held");
         return;
     }
+    FinishPurchase();
+}
+
+void UnlockPanel::FinishPurchase() {
     if (onBuyUnlock) onBuyUnlock();
     OnBuyUnlockStatic.Invoke();
     if (gameData && gameData->pinnedUnlockable == unlockable->unlockType)

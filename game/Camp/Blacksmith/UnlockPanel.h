@@ -88,6 +88,8 @@ public:
     void OnDisable() override;
 
 protected:
+    // After paying and granting: the responses, the pin and the redraw.
+    void FinishPurchase();
     void CreateNewCost(ItemScriptableObject* item, int cost);
     void LiveUpdate();
 
