@@ -20,6 +20,7 @@
 #include "game/UI/ItemUICost.h"
 #include "game/UI/ItemUIFrame.h"
 #include "game/UI/NewGridLayoutGroup.h"
+#include "game/UI/PinnedUpgrade.h"
 #include "game/UI/Popup.h"
 #include "game/UI/UIFactory.h"
 #include "game/UI/UpgradeAnimation.h"
@@ -98,6 +99,27 @@ UnlockPanel* CampPanelTemplates::BuildUnlockPanel(engine::Transform* canvas, Inv
     popup->firstSelected = buy->gameObject();
     panel->popup = popup;
     return panel;
+}
+
+PinnedUpgrade* CampPanelTemplates::BuildPinnedUpgrade(engine::Transform* parent, GameData* gameData,
+                                                      Inventory* inventory) {
+    Register();
+    engine::DeferAwakeScope defer;
+    engine::Canvas* canvas = UIFactory::ScreenCanvas("PinnedUpgrade", 15, parent);
+    engine::Transform* card =
+        UIFactory::Image("Card", canvas->transform(), {-700, 380}, {440, 260}, {0.2f, 0.15f, 0.1f, 0.9f}, "UISprite")
+            ->transform();
+    auto* pinned = canvas->gameObject()->AddComponent<PinnedUpgrade>();
+    pinned->gameData = gameData;
+    pinned->playerInventory = inventory;
+    pinned->canvas = canvas;
+    pinned->title = UIFactory::Label("Title", card, {0, 95}, {420, 50}, "", 32);
+    engine::GameObject* rows = UIFactory::Element("Costs", card, {0, -25}, {420, 180});
+    auto* layout = rows->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 4;
+    pinned->costRoot = rows->transform();
+    pinned->costTemplate = TemplateRegistry::Find(CostRow);
+    return pinned;
 }
 
 UpgradeAnimation* CampPanelTemplates::BuildUpgradeAnimation(engine::Transform* canvas,

@@ -10,6 +10,7 @@ namespace game {
 
 class GameData;
 class Inventory;
+class PinnedUpgrade;
 class UnlockPanel;
 class UpgradeAnimation;
 class UpgradeAnimationGameEvent;
@@ -25,6 +26,8 @@ public:
     using PanelMaker = UnlockPanel* (*)(engine::GameObject* root);
     static UnlockPanel* BuildUnlockPanel(engine::Transform* canvas, Inventory* inventory, GameData* gameData,
                                          UpgradeAnimationGameEvent* reveal, PanelMaker make = nullptr);
+    // The pinned-upgrade card, a canvas of its own in the screen's top left.
+    static PinnedUpgrade* BuildPinnedUpgrade(engine::Transform* parent, GameData* gameData, Inventory* inventory);
     // The reveal (closed) under `canvas`, listening to `reveal` when set.
     static UpgradeAnimation* BuildUpgradeAnimation(engine::Transform* canvas, UpgradeAnimationGameEvent* reveal);
 };

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Image;
 class Text;
 class Toggle;
@@ -40,6 +41,7 @@ public:
     GameData* gameData = nullptr;
     UpgradeAnimationGameEvent* triggerUpgradeAnimation = nullptr;
     engine::Handle<engine::Image> unlockIcon;
+    engine::Handle<engine::CanvasGroup> effects;
     engine::Handle<engine::Text> unlockTitle, unlockDesc, unlockPreviewText;
     std::string titleStyle = "<style=HeaderPrimary>";
     std::string bodyStyle = "<style=SubheaderPrimary>";

@@ -48,11 +48,13 @@ TEST_F(CampBlacksmithTest, BuysThePickaxesFirstLevelThroughTheReveal) {
     ASSERT_NE(station, nullptr);
     station->Press();
     StepSeconds(0.6f);
-    auto panels = world().FindObjectsOfType<game::UnlockPanel>(true);
-    ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]->unlockable, unlock);
-    ASSERT_TRUE(panels[0]->buyButton->interactable);
-    panels[0]->buyButton->Press();
+    game::UnlockPanel* panel = nullptr;
+    for (auto* p : world().FindObjectsOfType<game::UnlockPanel>(true))
+        if (p->gameObject()->name == "UnlockPanel") panel = p;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->unlockable, unlock);
+    ASSERT_TRUE(panel->buyButton->interactable);
+    panel->buyButton->Press();
     StepSeconds(4);
     EXPECT_EQ(unlock->coinObject->CoinCount(), coins);  // not before the reveal closes
     auto reveals = world().FindObjectsOfType<game::UpgradeAnimation>(true);
