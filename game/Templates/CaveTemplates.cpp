@@ -34,6 +34,7 @@
 #include "game/Tiles/TileExit.h"
 #include "game/Tiles/TileLever.h"
 #include "game/Tiles/Torch.h"
+#include "game/UI/Healthbar.h"
 #include "game/UI/TextPopup.h"
 
 namespace game {
@@ -131,6 +132,7 @@ void CaveTemplates::BuildTile(engine::GameObject& root) {
     tile->particleShockwave = Burst(*fx, "Shockwave", 1);
     tile->particleSmoke = Burst(*fx, "Smoke", 6);
     if (const engine::Template* popup = TemplateRegistry::Find(TextPopup)) tile->textPopupPrefab = popup;
+    tile->healthbarTemplate = TemplateRegistry::Find(Healthbar);
     tile->chainSound = Asset<AudioEventSO>("TileChain");
     tile->critSound = Asset<AudioEventSO>("TileCrit");
     tile->beginnersLuckSound = Asset<AudioEventSO>("TileCrit");
@@ -278,12 +280,45 @@ void CaveTemplates::BuildTextPopup(engine::GameObject& root) {
     popup->text = text;
 }
 
+void CaveTemplates::BuildHealthbar(engine::GameObject& root) {
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    canvas->sortingOrder = 40;
+    canvas->SetEnabled(false);
+    auto* scaler = root.AddComponent<engine::CanvasScaler>();
+    scaler->SetEnabled(false);
+    root.AddComponent<engine::RectTransform>()->sizeDelta = {56, 10};
+    auto* group = root.AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    auto fill = [&root](const char* name, engine::Vector2 size, engine::Color colour, bool filled) {
+        engine::GameObject* go = engine::GameObject::Create(name, root.transform());
+        go->AddComponent<engine::RectTransform>()->sizeDelta = size;
+        auto* image = go->AddComponent<engine::Image>();
+        image->sprite = "BarFill";
+        image->color = colour;
+        image->raycastTarget = false;
+        if (filled) {
+            image->type = engine::Image::Type::Filled;
+            image->fillMethod = engine::Image::FillMethod::Horizontal;
+        }
+        return image;
+    };
+    fill("Back", {56, 10}, {0.08f, 0.06f, 0.06f, 0.85f}, false);
+    auto* bar = root.AddComponent<game::Healthbar>();
+    bar->canvas = canvas;
+    bar->canvasScaler = scaler;
+    bar->canvasGroup = group;
+    bar->barVisualiser = fill("Trail", {52, 6}, {1, 0.85f, 0.6f, 1}, true);
+    bar->bar = fill("Fill", {52, 6}, {0.9f, 0.2f, 0.15f, 1}, true);
+}
+
 void CaveTemplates::Register() {
     auto add = [](const char* name, void (*build)(engine::GameObject&)) {
         if (!TemplateRegistry::Has(name)) TemplateRegistry::Register(engine::Template{name, build});
     };
     // The text popup first: tiles look it up while they are built.
     add(TextPopup, &BuildTextPopup);
+    add(Healthbar, &BuildHealthbar);
     add(Wall, &BuildWall);
     add(Tile, &BuildTile);
     add(Chest, &BuildChest);

@@ -18,6 +18,7 @@ public:
     static constexpr const char* Lever = "Lever";
     static constexpr const char* Drop = "Drop";
     static constexpr const char* TextPopup = "TextPopup";
+    static constexpr const char* Healthbar = "Healthbar";
     static constexpr const char* SpecialWallPillar = "SpecialWall Pillar";
     static constexpr const char* SpecialWallCrystal = "SpecialWall Crystal";
 
@@ -33,6 +34,8 @@ public:
     static void BuildLever(engine::GameObject& root);
     static void BuildDrop(engine::GameObject& root);
     static void BuildTextPopup(engine::GameObject& root);
+    // A hit tile's bar, on its own world-space canvas above the tile.
+    static void BuildHealthbar(engine::GameObject& root);
     static void BuildSpecialWall(engine::GameObject& root, const char* sprite);
 };
 

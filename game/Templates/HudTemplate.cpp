@@ -40,7 +40,6 @@
 #include "game/UI/AbilityButton.h"
 #include "game/UI/DeviceSpecific.h"
 #include "game/UI/HoldButton.h"
-#include "game/UI/Healthbar.h"
 #include "game/UI/IndicatorBeam.h"
 #include "game/UI/TargetIndicator.h"
 #include "game/UI/CritIndicator.h"
@@ -571,7 +570,6 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
 
 HudTemplate::Hud HudTemplate::AddToCaveScene() {
     Hud hud = Build(Content::FromRegistry());
-    Healthbar::InstallTileHooks();
     // Once the floor starts the player is there: the arrow circles it, the
     // stick moves it and the hold button mines and uses what it aims at.
     engine::Handle<TargetIndicator> arrow(hud.targetArrow);

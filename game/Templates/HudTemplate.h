@@ -129,8 +129,8 @@ public:
     static constexpr int SortingOrder = 50;
     // Builds the HUD canvas and its listeners under `parent` (none: a root).
     static Hud Build(const Content& content, engine::Transform* parent = nullptr);
-    // The cave's HUD on the shipped content; dropped coins fly to its counter,
-    // the arrow circles the player and tiles show their health bars.
+    // The cave's HUD on the shipped content; dropped coins fly to its counter
+    // and the arrow circles the player.
     static Hud AddToCaveScene();
 };
 

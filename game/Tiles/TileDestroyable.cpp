@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Enemy/Explosion.h"
 #include "game/Events/GameEvent.h"
@@ -22,6 +23,7 @@
 #include "game/Skills/SkillSO.h"
 #include "game/Skills/SkillsDatabase.h"
 #include "game/Tiles/TileDestroyedData.h"
+#include "game/UI/Healthbar.h"
 #include "game/UI/TextPopup.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Variables/BoolVariable.h"
@@ -68,9 +70,9 @@ void TileDestroyable::Init(TileScriptableObject* data) {
     disableOutline = data && data->disableMining;
     TileInteractable::OnStopHover();
 
-    if (healthbar) {
-        if (statics.hooks.healthbarEnable) statics.hooks.healthbarEnable(healthbar, true);
-        if (statics.hooks.healthbarSetup && data) statics.hooks.healthbarSetup(healthbar, data->maxHitPoints);
+    if (healthbar && data) {
+        PlaceHealthbar();
+        healthbar->Setup(static_cast<float>(data->maxHitPoints));
     }
 
     if (model) {
@@ -176,8 +178,10 @@ void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool d
             return;
         }
     }
+    // A hit that breaks the tile shows no bar: the tile is gone this frame.
+    if (!healthbar && hitPoints - damage > 0) AttachHealthbar();
     hitPoints -= damage;
-    if (healthbar && statics.hooks.healthbarAdjust) statics.hooks.healthbarAdjust(healthbar, damage);
+    if (healthbar) healthbar->OnAdjust(damage);
     if (scaleTween.IsActive()) scaleTween.Complete();
     if (tileData && !disableSound) PlayAtTile(tileData->impactSound);
     const bool chain = canChain && (!tileData || tileData->canChain);
@@ -310,14 +314,35 @@ void TileDestroyable::DisableObject() {
     transform()->SetPosition(LevelManager::DisabledPosition);
     if (meshRenderer) meshRenderer->SetEnabled(false);
     if (col) col->SetEnabled(false);
-    if (healthbar && statics.hooks.healthbarEnable) statics.hooks.healthbarEnable(healthbar, false);
+    HideHealthbar();
 }
 
 void TileDestroyable::ToggleInteraction(bool value) {
     if (meshRenderer) meshRenderer->SetEnabled(value);
     if (col) col->SetEnabled(value);
     SetEnabled(value);
-    if (healthbar && statics.hooks.healthbarEnable) statics.hooks.healthbarEnable(healthbar, false);
+    HideHealthbar();
+}
+
+void TileDestroyable::AttachHealthbar() {
+    if (!healthbarTemplate) return;
+    engine::GameObject* go = engine::World::Get().Instantiate(*healthbarTemplate, transform());
+    healthbar = go ? go->GetComponent<Healthbar>() : nullptr;
+    if (!healthbar) return;
+    PlaceHealthbar();
+    healthbar->Setup(tileData ? static_cast<float>(tileData->maxHitPoints) : hitPoints);
+    healthbar->current = hitPoints;
+}
+
+// Over the tile's top edge as the floor's camera sees it, whatever way the
+// tile was turned.
+void TileDestroyable::PlaceHealthbar() {
+    healthbar->transform()->SetPosition(transform()->position() + engine::Vector3{0, 1, 0} +
+                                        LevelManager::UpDirectionVector3() * 0.55f);
+}
+
+void TileDestroyable::HideHealthbar() {
+    if (healthbar && healthbar->canvas) healthbar->canvas->SetEnabled(false);
 }
 
 void TileDestroyable::SpawnTextPopup(engine::Vector3 position, const std::string& text, engine::Color colour,

@@ -64,15 +64,12 @@ public:
     static constexpr float luckyCritMultiplier = 2;
     static constexpr int CHAIN_REACTION_MAX = 10;
 
-    // What the tile needs from the player, power rocks, health bars and
-    // achievements. Those parts install them; unset ones are skipped.
+    // What the tile needs from the player, power rocks and achievements.
+    // Those parts install them; unset ones are skipped.
     struct Hooks {
         std::function<float(PlayerInteract*)> playerDamage;
         std::function<void(PowerRocks*, engine::Vector3, PowerRocksGameEvent*)> triggerPowerRock;
         std::function<void(ManualAchievementTrigger*)> fireAchievement;
-        std::function<void(Healthbar*, int maxHitPoints)> healthbarSetup;
-        std::function<void(Healthbar*, float damage)> healthbarAdjust;
-        std::function<void(Healthbar*, bool enabled)> healthbarEnable;
     };
     struct Statics {
         int chainReactionCount = 0;
@@ -93,6 +90,9 @@ public:
     engine::Handle<engine::ParticleSystem> destroyParticles;
     engine::Handle<engine::ParticleSystem> particleSparks, particlePieces, particleShockwave, particleSmoke;
     Healthbar* healthbar = nullptr;
+    // Made under the tile at its first hit that it survives, so untouched
+    // tiles carry no bar; kept for the tile's later cells.
+    const engine::Template* healthbarTemplate = nullptr;
     const engine::Template* textPopupPrefab = nullptr;
     AudioEventSO* chainSound = nullptr;
     AudioEventSO* critSound = nullptr;
@@ -177,6 +177,9 @@ public:
 
 private:
     void StartChainIfRolled(bool canChain);
+    void AttachHealthbar();
+    void PlaceHealthbar();
+    void HideHealthbar();
     void PlayAtTile(const AudioEventSO* sound) const;
     bool broken = false;
 };

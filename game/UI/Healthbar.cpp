@@ -6,7 +6,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITweens.h"
-#include "game/Tiles/TileDestroyable.h"
 
 namespace game {
 
@@ -14,13 +13,6 @@ namespace {
 // A zero maximum shows an empty bar, never a NaN fill.
 float Fraction(float v, float max) { return max != 0 ? v / max : 0.0f; }
 }  // namespace
-
-void Healthbar::InstallTileHooks() {
-    auto& hooks = TileDestroyable::statics.hooks;
-    hooks.healthbarSetup = [](Healthbar* h, int maxHitPoints) { if (h) h->Setup(static_cast<float>(maxHitPoints)); };
-    hooks.healthbarAdjust = [](Healthbar* h, float damage) { if (h) h->OnAdjust(damage); };
-    hooks.healthbarEnable = [](Healthbar* h, bool on) { if (h && h->canvas) h->canvas->SetEnabled(on); };
-}
 
 void Healthbar::Setup(float maxHealth) {
     current = max = maxHealth;

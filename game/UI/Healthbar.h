@@ -33,8 +33,6 @@ public:
     engine::Canvas* GetCanvas() const { return canvas; }
     void Setup(float maxHealth);
     void OnAdjust(float damage);
-    // The destructible tiles reach their bars through these.
-    static void InstallTileHooks();
 
     void Update() override;
     void OnDestroy() override;

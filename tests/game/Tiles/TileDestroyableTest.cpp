@@ -1,6 +1,10 @@
 // Minable tiles: hits, the break, its order of effects, and breaking once.
 #include "TileFixture.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/UI/Healthbar.h"
+
 namespace tile_test {
 namespace {
 
@@ -69,6 +73,52 @@ TEST_F(TileTest, DisableObjectParksOnce) {
     EXPECT_EQ(t->transform()->position(), (engine::Vector3{1, 0, 1}));
     EXPECT_FALSE(t->meshRenderer->enabled());
     EXPECT_FALSE(t->col->enabled());
+}
+
+// Bars are made at a tile's first surviving hit only, so a floor of untouched
+// tiles carries none; a pooled tile keeps its bar for its next cell.
+TEST_F(TileTest, AHealthBarAppearsAtTheFirstHitTheTileSurvivesAndTravelsWithIt) {
+    game::CaveTemplates::Register();
+    MakeGrid({"######", "#.RR.#", "######"});
+    auto barsUnder = [](TileDestroyable* t) {
+        int n = 0;
+        for (engine::Transform* c : t->transform()->children()) n += c->gameObject()->GetComponent<game::Healthbar>() != nullptr;
+        return n;
+    };
+    for (TileDestroyable* t : tiles) t->healthbarTemplate = game::TemplateRegistry::Find(game::CaveTemplates::Healthbar);
+    TileDestroyable* once = tiles[0];
+    TileDestroyable* twice = tiles[1];
+
+    once->OnDamage(5);  // breaks at once: no bar
+    EXPECT_EQ(barsUnder(once), 0);
+    EXPECT_EQ(once->GetHealthbar(), nullptr);
+
+    EXPECT_EQ(twice->GetHealthbar(), nullptr);
+    twice->OnDamage(1);
+    game::Healthbar* bar = twice->GetHealthbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(barsUnder(twice), 1);
+    EXPECT_TRUE(bar->canvas->enabled());
+    EXPECT_FLOAT_EQ(bar->max, 3);
+    EXPECT_FLOAT_EQ(bar->current, 2);
+    const engine::Vector3 above = twice->transform()->position() + engine::Vector3{0, 1, 0.55f};
+    EXPECT_LT((bar->transform()->position() - above).magnitude(), 1e-4f);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(bar->bar->fillAmount, 2.0f / 3.0f, 1e-5f);
+
+    twice->DisableObject();
+    EXPECT_FALSE(bar->canvas->enabled());
+    twice->transform()->SetPosition(LevelManager::GetWorldPosition(4, 1));
+    twice->Init(&rock);
+    EXPECT_FALSE(bar->canvas->enabled()) << "hidden again until the next hit";
+    EXPECT_FLOAT_EQ(bar->current, 3);
+    twice->OnDamage(2);
+    EXPECT_EQ(twice->GetHealthbar(), bar);
+    EXPECT_EQ(barsUnder(twice), 1);
+    EXPECT_TRUE(bar->canvas->enabled());
+    EXPECT_FLOAT_EQ(bar->current, 1);
+    const engine::Vector3 moved = twice->transform()->position() + engine::Vector3{0, 1, 0.55f};
+    EXPECT_LT((bar->transform()->position() - moved).magnitude(), 1e-4f);
 }
 
 }  // namespace
