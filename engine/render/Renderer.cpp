@@ -14,6 +14,24 @@ Material& Renderer::material() {
     return *sharedMaterial;
 }
 
+std::vector<std::shared_ptr<Material>> Renderer::sharedMaterials() const {
+    std::vector<std::shared_ptr<Material>> out;
+    if (sharedMaterial) out.push_back(sharedMaterial);
+    out.insert(out.end(), extraMaterials.begin(), extraMaterials.end());
+    return out;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    ownsMaterial = false;
+    extraMaterials.clear();
+    if (materials.empty()) {
+        sharedMaterial = nullptr;
+        return;
+    }
+    sharedMaterial = std::move(materials.front());
+    extraMaterials.assign(std::make_move_iterator(materials.begin() + 1), std::make_move_iterator(materials.end()));
+}
+
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
 
 void Renderer::OnDisable() {

@@ -3,6 +3,7 @@
 // system while it is enabled and active, and the backend draws the listed ones.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Vector.h"
 #include "engine/render/Material.h"
@@ -17,6 +18,11 @@ public:
     // This renderer's own material: on first use a copy of the shared one
     // (or a fresh "Sprite" material) that replaces it for this renderer only.
     Material& material();
+    // Every material the renderer is drawn with, the shared one first; the
+    // backends draw the first, the rest are state for the game to read.
+    std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+    // Replaces them all (an empty list leaves the renderer on the default look).
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
     // Lower draws first; ties by height (y), then far (high z) before near.
     int sortingOrder = 0;
@@ -32,6 +38,7 @@ public:
 private:
     friend class RenderSystem;
     bool ownsMaterial = false;
+    std::vector<std::shared_ptr<Material>> extraMaterials;
     int renderSlot = -1;  // place in the render system's list, -1 when not listed
 };
 
