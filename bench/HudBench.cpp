@@ -97,7 +97,7 @@ struct LiveHud {
             a->cooldownStat = Make<game::StatSO>("Cooldown " + std::to_string(i));
             a->cooldownStat->statValues = {1e6f};
             a->abilityIcons = {{"Dash", "Dash"}};
-            c.abilities[static_cast<size_t>(i)] = {a, Make<game::BoolVariable>("Input " + std::to_string(i))};
+            c.abilities[static_cast<size_t>(i)] = {a, Make<game::BoolVariable>("Input " + std::to_string(i)), "Ability" + std::to_string(i)};
         }
         for (auto& e : effects) c.effects.push_back(&e);
         hud = game::HudTemplate::Build(c);

@@ -15,6 +15,8 @@ void TextToInputIcon::Awake() {
 void TextToInputIcon::OnEnable() {
     enabledSubscriptions += InputManager::NewInputDevice().Subscribe([this] { UpdateText(); });
     enabledSubscriptions += UpdateInputIcons::OnUpdate().Subscribe([this] { UpdateText(); });
+    // A prompt hidden while the device changed shows the new one when shown.
+    if (HasStarted()) UpdateText();
 }
 
 std::string TextToInputIcon::GetMessage() const {

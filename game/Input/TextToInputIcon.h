@@ -1,7 +1,8 @@
 #pragma once
 // A rich-text prompt that shows the button of an action for the control
 // scheme in use: "BUTTONPROMPT" in the message becomes that button's inline
-// sprite. Refreshes on every device change and UpdateInputIcons trigger.
+// sprite. Refreshes on every device change and UpdateInputIcons trigger, and
+// when shown again.
 #include <string>
 
 #include "engine/scene/Behaviour.h"

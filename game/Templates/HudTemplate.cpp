@@ -15,7 +15,10 @@
 #include "game/Events/EnemyGameEventListener.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
+#include "game/Input/InputManager.h"
 #include "game/Input/InputPressed.h"
+#include "game/Input/TextSpriteSheet.h"
+#include "game/Input/TextToInputIcon.h"
 #include "game/Loot/Inventory.h"
 #include "game/Loot/LootObject.h"
 #include "game/Managers/FloorLoopSettings.h"
@@ -58,6 +61,8 @@
 #include "game/UI/HealthUIManager.h"
 #include "game/UI/ObjectiveUI.h"
 #include "game/UI/Timer.h"
+#include "game/UI/TutorialInputChecker.h"
+#include "game/UI/TutorialInputText.h"
 #include "game/UI/UIFactory.h"
 #include "game/Unlockables/AbilitySO.h"
 #include "game/Unlockables/PotionSO.h"
@@ -250,6 +255,49 @@ AbilityButton* BuildAbility(const HudTemplate::Content& c, const HudTemplate::Co
     return ab;
 }
 
+// The action's key or button for the device in use, in a corner of its button.
+TextToInputIcon* BuildPrompt(const HudTemplate::Content& c, engine::Transform* button, const std::string& action,
+                             Vector2 at) {
+    if (action.empty()) return nullptr;
+    auto* label = UIFactory::Label("Prompt", button, at, {64, 44}, "", 30);
+    label->raycastTarget = false;
+    auto* prompt = label->gameObject()->AddComponent<TextToInputIcon>();
+    prompt->text = label;
+    prompt->actionName = action;
+    prompt->spriteAssetsList = c.promptSprites;
+    return prompt;
+}
+
+// The tutorial room's prompt: "Try it: <action>" with the action's glyph,
+// one checker per step started by the step's channel.
+void BuildTutorialPrompt(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine::Transform* root,
+                         engine::Transform* wiring) {
+    if (c.tutorialSteps.empty()) return;
+    auto* panel = UIFactory::Element("TutorialPrompt", root, {0, 230}, {760, 90});
+    auto* text = panel->AddComponent<TutorialInputText>();
+    text->canvasGroup = UIFactory::Group(panel, 0);
+    text->nameText = UIFactory::Label("Name", panel->transform(), {-70, 0}, {560, 80}, "", 48);
+    auto* glyph = UIFactory::Label("Glyph", panel->transform(), {290, 0}, {140, 80}, "", 48);
+    text->promptObj = glyph->gameObject()->AddComponent<TextToInputIcon>();
+    text->promptObj->text = glyph;
+    text->promptObj->spriteAssetsList = c.promptSprites;
+    text->mobileIconImage = UIFactory::Image("Icon", panel->transform(), {290, 0}, {80, 80}, engine::Color::white());
+    text->mobileIconImage->raycastTarget = false;
+    text->mobileIconImage->transform()->localScale = {0, 0, 0};
+    hud.tutorialPrompt = text;
+    InputManager* input = InputManager::Instance();
+    engine::InputActionAsset* actions = input && input->playerInput ? input->playerInput->actions : nullptr;
+    for (const auto& step : c.tutorialSteps) {
+        auto* check = GameObject::Create("Check " + step.actionName, panel->transform())->AddComponent<TutorialInputChecker>();
+        check->action = actions ? actions->FindAction(step.actionName) : nullptr;
+        check->actionName = step.displayName;
+        check->tutorialInputText = text;
+        hud.tutorialChecks.push_back(check);
+        engine::Handle<TutorialInputChecker> h(check);
+        Listen(wiring, step.begins, [h] { if (h) h->StartChecking(); });
+    }
+}
+
 
 constexpr const char* kPipSprite = "rounded:#e8303c:#3a0008";
 
@@ -397,7 +445,7 @@ IndicatorBeam* BuildBeam(const HudTemplate::Content& c) {
     return beam;
 }
 
-void BuildTouch(HudTemplate::Hud& hud, engine::Transform* root) {
+void BuildTouch(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine::Transform* root) {
     auto* touch = UIFactory::Stretched("Touch", root);
     hud.touchRoot = touch->transform();
     // The stick's ring where the floating joystick sits (0.15, 0.2 of the screen).
@@ -417,6 +465,7 @@ void BuildTouch(HudTemplate::Hud& hud, engine::Transform* root) {
     hold->rampUp = true;
     hold->animationType = ButtonAnimationType::Tint;
     hud.holdButton = hold;
+    hud.holdPrompt = BuildPrompt(c, go->transform(), c.holdButtonAction, {62, 62});
     auto* device = root->gameObject()->AddComponent<DeviceSpecific>();
     device->roots.push_back({engine::RectTransform::Of(touch), false, true, false});
     hud.touchSwitch = device;
@@ -448,9 +497,17 @@ HudTemplate::Content HudTemplate::Content::FromRegistry() {
     c.tacticalSweepSkill = A<SkillSO>("Skill tacticalSweep");
     c.loop = A<FloorLoopSettings>("FloorLoop");
     c.inventory = A<Inventory>("PlayerInventory");
-    c.abilities = {Content::Ability{A<AbilitySO>("Ability Dash"), A<BoolVariable>("DashInput")},
-                   Content::Ability{A<AbilitySO>("Ability Energise"), A<BoolVariable>("EnergiseInput")},
-                   Content::Ability{A<AbilitySO>("Ability Blast"), A<BoolVariable>("BlastInput")}};
+    c.abilities = {Content::Ability{A<AbilitySO>("Ability Dash"), A<BoolVariable>("DashInput"), "Dash"},
+                   Content::Ability{A<AbilitySO>("Ability Energise"), A<BoolVariable>("EnergiseInput"), "Energise"},
+                   Content::Ability{A<AbilitySO>("Ability Blast"), A<BoolVariable>("BlastInput"), "Blast"}};
+    c.promptSprites = A<SpriteAssetsList>("ButtonPromptSprites");
+    c.holdButtonAction = "Mine";
+    c.tutorialSteps = {{A<GameEvent>("OnTutorialMine"), "Mine", "tutorial.action.mine"},
+                       {A<GameEvent>("OnTutorialAttack"), "Attack", "tutorial.action.attack"},
+                       {A<GameEvent>("OnTutorialZoom"), "Zoom", "tutorial.action.zoom"},
+                       {A<GameEvent>("OnTutorialBlast"), "Blast", "tutorial.action.blast"},
+                       {A<GameEvent>("OnTutorialEnergise"), "Energise", "tutorial.action.energise"},
+                       {A<GameEvent>("OnTutorialDash"), "Dash", "tutorial.action.dash"}};
     c.disableAbilityButtons = A<BoolVariable>("DisableAbilityButtons");
     c.abilityAbsorberSkills = {A<SkillSO>("Skill abilityAbsorber1"), A<SkillSO>("Skill abilityAbsorber2"),
                                A<SkillSO>("Skill abilityAbsorber3")};
@@ -502,9 +559,13 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
     hud.coins = BuildCoins(c, root);
     constexpr Vector2 slots[] = {{820, -430}, {670, -430}, {520, -430}};
     for (size_t i = 0; i < c.abilities.size(); ++i)
-        if (c.abilities[i].ability) hud.abilities.push_back(BuildAbility(c, c.abilities[i], root, slots[i]));
+        if (c.abilities[i].ability) {
+            hud.abilities.push_back(BuildAbility(c, c.abilities[i], root, slots[i]));
+            if (auto* p = BuildPrompt(c, hud.abilities.back()->transform(), c.abilities[i].actionName, {48, 48}))
+                hud.abilityPrompts.push_back(p);
+        }
     if (c.inventory) PickupPopupTemplates::AddList(*hud.canvas->gameObject(), c.inventory);
-    BuildTouch(hud, root);
+    BuildTouch(c, hud, root);
     if (c.targetChanged) {
         hud.targetArrow = BuildArrow(c);
         hud.beam = BuildBeam(c);
@@ -553,6 +614,7 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
         for (auto& a : abilities)
             if (a) a->KilledWithAbility();
     });
+    BuildTutorialPrompt(c, hud, root, wiring);
     engine::Handle<TargetIndicator> arrow(hud.targetArrow);
     engine::Handle<IndicatorBeam> beam(hud.beam);
     ListenTyped<Vector3GameEventListener>(wiring, c.targetChanged, [arrow, beam](engine::Vector3 at) {

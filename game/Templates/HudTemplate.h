@@ -3,6 +3,7 @@
 // buttons with their cooldowns, the floor banner and the pickup rows, built
 // from content, with the listeners that drive it from the run's channels.
 #include <array>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -40,8 +41,12 @@ class IntVariable;
 class ObjectiveUI;
 class PotionSO;
 class SkillSO;
+class SpriteAssetsList;
 class StatSO;
+class TextToInputIcon;
 class Timer;
+class TutorialInputChecker;
+class TutorialInputText;
 
 class HudTemplate {
 public:
@@ -63,6 +68,7 @@ public:
         struct Ability {
             AbilitySO* ability = nullptr;
             BoolVariable* input = nullptr;
+            std::string actionName;  // its key or button shown on the button
         };
         std::array<Ability, 3> abilities{};
         BoolVariable* disableAbilityButtons = nullptr;
@@ -74,6 +80,16 @@ public:
         // powerups, power rocks), in row order.
         std::vector<IEffect*> effects;
         std::array<SkillSO*, 3> abilityAbsorberSkills{};
+        // Button glyphs per control scheme for the prompts.
+        SpriteAssetsList* promptSprites = nullptr;
+        std::string holdButtonAction;  // the hold button's key or button
+        // The tutorial room's steps: each channel starts its action's prompt.
+        struct TutorialStep {
+            GameEvent* begins = nullptr;
+            std::string actionName;
+            std::string displayName;  // locale key
+        };
+        std::vector<TutorialStep> tutorialSteps;
         // Sounds.
         AudioEventSO* tickingSound = nullptr;
         AudioEventSO* coinPickupSound = nullptr;
@@ -124,6 +140,10 @@ public:
         CoinDisplay* coins = nullptr;
         CoinAnimation* coinFlight = nullptr;
         std::vector<AbilityButton*> abilities;
+        std::vector<TextToInputIcon*> abilityPrompts;
+        TextToInputIcon* holdPrompt = nullptr;
+        TutorialInputText* tutorialPrompt = nullptr;
+        std::vector<TutorialInputChecker*> tutorialChecks;
     };
 
     static constexpr int SortingOrder = 50;

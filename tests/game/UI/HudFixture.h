@@ -75,7 +75,7 @@ protected:
         content.abilityRefreshedSound = Sound("Refreshed", "event:/SFX/Hud/Refreshed");
         for (int i = 0; i < 3; ++i) {
             content.abilities[static_cast<size_t>(i)] = {Ability("Ability " + std::to_string(i), 4.0f + static_cast<float>(i)),
-                                                         Make<game::BoolVariable>("Input " + std::to_string(i))};
+                                                         Make<game::BoolVariable>("Input " + std::to_string(i)), "Ability" + std::to_string(i)};
         }
         content.disableAbilityButtons = Make<game::BoolVariable>("DisableButtons");
     }

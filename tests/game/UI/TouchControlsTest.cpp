@@ -11,6 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Input/InputManager.h"
+#include "game/Input/TextToInputIcon.h"
+#include "game/Events/GameEvent.h"
 #include "game/Templates/HudTemplate.h"
 #include "game/UI/AbilityButton.h"
 #include "game/UI/DeviceSpecific.h"
@@ -223,6 +225,63 @@ TEST_F(TouchHudTest, TheSwitcherFollowsTheSchemeNotTheTouchscreensPresence) {
     Step(3);
     EXPECT_TRUE(sw->controllerRoot->gameObject()->activeSelf());
     EXPECT_FALSE(sw->desktopRoot->gameObject()->activeSelf());
+}
+
+// Each prompt shows the glyph of its action for the device used last, and
+// nothing for touch, where the buttons themselves are pressed.
+TEST_F(TouchHudTest, PromptsShowTheLastUsedDevicesGlyph) {
+    ASSERT_EQ(hud.abilityPrompts.size(), 3u);
+    ASSERT_NE(hud.holdPrompt, nullptr);
+    auto shown = [](game::TextToInputIcon* p) { return p->text->text; };
+    in.Press("<Keyboard>/k");
+    Step(3);
+    in.Release("<Keyboard>/k");
+    Step();
+    struct Case {
+        const char* press;
+        const char* dash;
+        const char* blast;
+    };
+    const Case cases[] = {
+        {"<Gamepad>/buttonSouth", "Gamepad_buttonEast", "Gamepad_rightShoulder"},
+        {"<Keyboard>/k", "Keyboard_space", "Keyboard_q"},
+    };
+    for (const Case& c : cases) {
+        in.Press(c.press);
+        Step(3);
+        in.Release(c.press);
+        Step();
+        EXPECT_NE(shown(hud.abilityPrompts[0]).find(c.dash), std::string::npos) << c.press << ": " << shown(hud.abilityPrompts[0]);
+        EXPECT_NE(shown(hud.abilityPrompts[2]).find(c.blast), std::string::npos) << c.press << ": " << shown(hud.abilityPrompts[2]);
+    }
+    // The hold button, shown by the preference, picks up the keys it missed.
+    engine::Prefs::SetInt(game::DeviceSpecific::TouchControlsPreference, 1);
+    in.Press("<Gamepad>/buttonSouth");
+    Step(3);
+    in.Release("<Gamepad>/buttonSouth");
+    Step();
+    EXPECT_NE(shown(hud.holdPrompt).find("Gamepad_"), std::string::npos) << shown(hud.holdPrompt);
+    engine::Prefs::DeleteKey(game::DeviceSpecific::TouchControlsPreference);
+    in.Press("<Mouse>/leftButton");
+    Step(3);
+    in.Release("<Mouse>/leftButton");
+    Step();
+    EXPECT_EQ(shown(hud.abilityPrompts[0]), "") << "touch has no key to show";
+
+    // The tutorial room's dash step: its name and the pad's glyph, then gone
+    // for good when the room ends.
+    in.Press("<Gamepad>/buttonSouth");
+    Step(3);
+    in.Release("<Gamepad>/buttonSouth");
+    Step();
+    ASSERT_NE(hud.tutorialPrompt, nullptr);
+    game::TutorialRoom::OnTutorialRoomInitStatic.Invoke();
+    engine::AssetRegistry::Get().Find<game::GameEvent>("OnTutorialDash")->Raise();
+    EXPECT_FLOAT_EQ(hud.tutorialPrompt->canvasGroup->alpha, 1);
+    EXPECT_EQ(hud.tutorialPrompt->nameText->text, "Try it: Dash");
+    EXPECT_NE(shown(hud.tutorialPrompt->promptObj).find("Gamepad_buttonEast"), std::string::npos);
+    game::TutorialRoom::OnTutorialRoomEndStatic.Invoke();
+    EXPECT_FLOAT_EQ(hud.tutorialPrompt->canvasGroup->alpha, 0);
 }
 
 }  // namespace
