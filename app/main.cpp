@@ -39,6 +39,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Debug/DeveloperMode.h"
 #include "game/Debug/ScriptedRun.h"
+#include "game/Managers/DataManager.h"
 #include "game/Scenes/GameScenes.h"
 
 namespace {
@@ -306,7 +307,14 @@ int main(int argc, char** argv) {
 
     engine::Subscription sceneLog = world.sceneLoaded.Subscribe(
         [](engine::Scene scene, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + scene.name); });
-    world.LoadSceneNow(opts.scene.empty() ? game::BootSceneName : opts.scene);
+    // Started on another scene, the boot's load never runs: load the save
+    // here, so play uses the player's data and saves write a loaded record.
+    const bool directStart = !opts.scene.empty() && opts.scene != game::BootSceneName;
+    const bool uncomparedNewGame = directStart && game::DataManager::LoadForDirectStart();
+    world.LoadSceneNow(directStart ? opts.scene : game::BootSceneName);
+    // A new game nobody compared with the cloud is not pushed this session.
+    if (uncomparedNewGame)
+        if (auto* dm = game::DataManager::Instance()) dm->pushToCloud = false;
 
     constexpr float kFrame = 1.0f / 60.0f;
     // A run with a frame count is a test or a benchmark: as fast as it goes.

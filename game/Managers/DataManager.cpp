@@ -1,6 +1,8 @@
 #include "game/Managers/DataManager.h"
 #include "engine/scene/PersistentSingleton.h"
 
+#include "engine/assets/AssetRegistry.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/scene/GameObject.h"
@@ -76,6 +78,14 @@ void DataManager::FinishSaving() {
 
 void DataManager::LoadLocal() {
     if (gameData) gameData->LoadGame();
+}
+
+bool DataManager::LoadForDirectStart() {
+    auto* data = engine::AssetRegistry::Get().Find<GameData>("GameData");
+    if (!data) return false;
+    bool hadFile = engine::Files::Exists(data->GetFullSavePath());
+    data->LoadGame();
+    return !hadFile;
 }
 
 void DataManager::OverwriteSaveData(GameData& newData) {

@@ -48,6 +48,11 @@ public:
     // the save to reach the disk.
     static constexpr std::chrono::milliseconds FinishSaveWait{2000};
 
+    // For a first scene other than the boot scene, which would have loaded
+    // the save: loads the local save into the live record "GameData". True
+    // when there was no save file, so the new game must not be pushed.
+    static bool LoadForDirectStart();
+
     static void ResetStatics();
 
 private:
