@@ -18,6 +18,11 @@
 #include "engine/scene/World.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
+#include "game/Generation/FloorBuilder.h"
+#include "game/Generation/WallSetter.h"
+#include "game/Tiles/TileChest.h"
+#include "game/Tiles/TileDestroyable.h"
+#include "game/Tiles/Torch.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Saving/GameData.h"
@@ -91,6 +96,30 @@ struct FlowWorld {
     }
 };
 
+size_t Subtree(Transform* t) {
+    size_t n = 1;
+    for (Transform* c : t->children()) n += Subtree(c);
+    return n;
+}
+
+// The objects the floor builder keeps in its pools: they follow the busiest
+// floor so far (floors past 20 fill up with more rock), so they are told
+// apart from objects nothing holds.
+size_t PooledObjects() {
+    auto* builder = World::Get().FindObjectOfType<FloorBuilder>();
+    if (!builder) return 0;
+    size_t n = 0;
+    auto add = [&n](const auto& pool) {
+        for (const auto& h : pool)
+            if (auto* o = h.Get()) n += Subtree(o->transform());
+    };
+    add(builder->wallObjects);
+    add(builder->tileObjects);
+    add(builder->torchObjects);
+    add(builder->chestObjects);
+    return n;
+}
+
 long ResidentBytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -148,18 +177,22 @@ void BM_FloorSoak(benchmark::State& state) {
             return;
         }
         long at20 = 0;
-        size_t objectsAt20 = 0;
+        size_t objectsAt20 = 0, pooledAt20 = 0;
         for (int floor = 1; floor < 200; ++floor) {
             flow.NextFloor(level);
             flow.StepUntilPlaying(level);
             if (level->CurrentFloor() == 20) {
                 at20 = ResidentBytes();
                 objectsAt20 = World::Get().ObjectCount();
+                pooledAt20 = PooledObjects();
             }
         }
         state.counters["rss_growth_bytes"] = static_cast<double>(ResidentBytes() - at20);
         state.counters["floors"] = level->CurrentFloor();
+        const double pooledGrowth = static_cast<double>(PooledObjects()) - static_cast<double>(pooledAt20);
         state.counters["object_growth"] = static_cast<double>(World::Get().ObjectCount()) - static_cast<double>(objectsAt20);
+        state.counters["pooled_growth"] = pooledGrowth;
+        state.counters["unpooled_growth"] = state.counters["object_growth"] - pooledGrowth;
     }
 }
 BENCHMARK(BM_FloorSoak)->Unit(benchmark::kMillisecond)->Iterations(1);

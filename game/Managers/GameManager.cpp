@@ -87,7 +87,10 @@ void GameManager::StartGame() {
     transition->PlaySquare(true, [this] { LoadGame(); });
 }
 
-void GameManager::LoadGame() { StartRoutine(LoadingGame(), "LoadingGame"); }
+void GameManager::LoadGame() {
+    if (onRunLoading) onRunLoading();
+    StartRoutine(LoadingGame(), "LoadingGame");
+}
 
 engine::Routine GameManager::LoadingGame() {
     auto op = engine::World::Get().LoadSceneAsync(gameScene);

@@ -41,6 +41,8 @@ public:
     GameEvent* OnReturnToMain = nullptr;  // optional
     // Read by the high-score screen; nothing in the game sets it.
     int score = 0;
+    // The cave starts loading behind the closed wipe (the loading screen).
+    std::function<void()> onRunLoading;
 
     Transition* TransitionEffect() const { return transition.Get(); }
     void SetTransition(Transition* t);

@@ -24,6 +24,10 @@
 #include "game/Saving/GameData.h"
 #include "game/Scenes/GameScenes.h"
 #include "game/Settings/SettingsManager.h"
+#include "game/Events/GameEvent.h"
+#include "game/Events/GameEventListener.h"
+#include "game/UI/CanvasFader.h"
+#include "game/UI/RandomTipSetter.h"
 #include "game/UI/Transition.h"
 #include "game/UI/UIFactory.h"
 
@@ -31,6 +35,7 @@ namespace game {
 
 namespace {
 const engine::Color kBlack{0, 0, 0, 1};
+constexpr int kTipCount = 6;
 
 // Four bars that the transition lays out around its window.
 engine::GameObject* Surround(const std::string& name, engine::Transform* parent) {
@@ -42,7 +47,20 @@ engine::GameObject* Surround(const std::string& name, engine::Transform* parent)
     return go;
 }
 
-Transition* BuildTransition(engine::Transform* parent) {
+// The loading screen's tips, over the closed wipe; off until a run loads.
+RandomTipSetter* BuildTips(engine::Transform* parent) {
+    auto* go = UIFactory::Element("Tips", parent, {0, -300}, {1400, 160});
+    UIFactory::Group(go, 0);
+    auto* fader = go->AddComponent<CanvasFader>();
+    auto* tips = go->AddComponent<RandomTipSetter>();
+    tips->canvasFader = fader;
+    tips->textObj = UIFactory::Label("Tip", go->transform(), {0, 0}, {1400, 160}, "", 44);
+    for (int i = 1; i <= kTipCount; ++i) tips->tips.push_back({"tips", "tip-" + std::to_string(i)});
+    tips->SetEnabled(false);
+    return tips;
+}
+
+Transition* BuildTransition(engine::Transform* parent, RandomTipSetter*& tips) {
     engine::Canvas* canvas = UIFactory::ScreenCanvas("Transition", 1000, parent);
     auto* go = canvas->gameObject();
     auto* t = go->AddComponent<Transition>();
@@ -61,6 +79,7 @@ Transition* BuildTransition(engine::Transform* parent) {
     t->gameOverIce = UIFactory::FullImage("GameOverIce", go->transform(), {0.7f, 0.88f, 1, 0});
     t->gameOverIce->raycastTarget = false;
     t->gameOverIce->gameObject()->SetActive(false);
+    tips = BuildTips(go->transform());
     t->blackBackground = UIFactory::FullImage("BlackBackground", go->transform(), {0, 0, 0, 0});
     return t;
 }
@@ -85,7 +104,24 @@ void PersistentManagersTemplate::Build(engine::GameObject& root) {
     gm->introScene = IntroVoidSceneName;
     gm->endingScene = EndingSceneName;
     gm->gameOverSound = reg.Find<AudioEventSO>("GameOver");
-    gm->SetTransition(BuildTransition(root.transform()));
+    RandomTipSetter* tips = nullptr;
+    gm->SetTransition(BuildTransition(root.transform(), tips));
+    // Tips while the cave loads, gone once its first floor is set up.
+    {
+        engine::Handle<RandomTipSetter> setter(tips);
+        gm->onRunLoading = [setter] {
+            if (!setter) return;
+            setter->SetEnabled(true);
+            setter->ForceDisplayTip();
+        };
+        auto* done = engine::GameObject::Create("On OnFinishGeneration", root.transform())->AddComponent<GameEventListener>();
+        done->Event = reg.Find<GameEvent>("OnFinishGeneration");
+        done->Response = [setter] {
+            if (!setter || !setter->enabled()) return;
+            setter->SetEnabled(false);
+            if (setter->canvasFader) setter->canvasFader->ForceFade(false);
+        };
+    }
 
     AudioManager::CreateDefault(&root);
     InputManager* input = InputManager::CreateDefault(&root);

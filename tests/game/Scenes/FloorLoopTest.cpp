@@ -2,6 +2,7 @@
 // retries and the run's special-floor draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "FlowFixture.h"
@@ -16,6 +17,9 @@
 #include "game/Events/TileDestroyGameEvent.h"
 #include "game/Events/TileDestroyGameEventListener.h"
 #include "game/Generation/Cell.h"
+#include "game/Generation/FloorBuilder.h"
+#include "game/Generation/WallSetter.h"
+#include "game/Tiles/TileChest.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "game/Tiles/TileDestroyedData.h"
 #include "game/Variables/BoolVariable.h"
@@ -228,6 +232,50 @@ TEST_F(FloorLoopTest, TheNuclearStrikeReachesTwentyFromThePlayerAndANewFloorStop
     EXPECT_EQ(level->CurrentFloor(), 3);
     Step(5);
     EXPECT_GT(MinableTiles(), 30u) << "the new floor is untouched";
+}
+
+// What a floor builds comes from the builder's pools and goes back to them:
+// a tile, wall, torch or chest outside its pool is never reused nor freed,
+// and a pool grows only to what one floor needed.
+TEST_F(FloorLoopTest, FloorObjectsStayInTheirPoolsAcrossBrokenAndNewFloors) {
+    AllFloors(LevelManager::LevelVariants::Default);
+    EnterCave();
+    auto* builder = world().FindObjectOfType<game::FloorBuilder>();
+    ASSERT_NE(builder, nullptr);
+    size_t mostTiles = 0, mostWalls = 0;
+    auto check = [&] {
+        mostTiles = std::max(mostTiles, static_cast<size_t>(builder->tileObjectCount));
+        mostWalls = std::max(mostWalls, static_cast<size_t>(builder->wallObjectCount));
+        auto pooled = [](const auto& pool, const void* o) {
+            for (const auto& h : pool)
+                if (h.Get() == o) return true;
+            return false;
+        };
+        engine::Transform* environment = builder->environmentMap->transform();
+        for (auto* t : world().FindObjectsOfType<game::TileDestroyable>(true)) {
+            if (t->transform()->parent() != environment) continue;
+            ASSERT_TRUE(pooled(builder->tileObjects, t)) << "a tile left its pool on floor " << level->CurrentFloor();
+        }
+        for (auto* w : world().FindObjectsOfType<game::WallSetter>(true))
+            ASSERT_TRUE(pooled(builder->wallObjects, w)) << "a wall left its pool on floor " << level->CurrentFloor();
+        for (auto* c : world().FindObjectsOfType<game::TileChest>(true)) {
+            if (c->transform()->parent() != environment) continue;
+            ASSERT_TRUE(pooled(builder->chestObjects, c)) << "a chest left its pool on floor " << level->CurrentFloor();
+        }
+        EXPECT_LE(builder->tileObjects.size(), std::max<size_t>(mostTiles, builder->tilePoolCount));
+        EXPECT_LE(builder->wallObjects.size(), std::max<size_t>(mostWalls, builder->wallPoolCount));
+    };
+    for (int floor = 1; floor <= 4; ++floor) {
+        SCOPED_TRACE(floor);
+        check();
+        // Every rock broken, as by a long floor of mining, then on.
+        level->DestroyAllTiles(false);
+        for (int i = 0; i < 1000 && level->IsDestroyingAllTiles(); ++i) Step();
+        Step(5);
+        level->FoundExit();
+        StepUntilPlaying();
+    }
+    check();
 }
 
 }  // namespace
