@@ -15,6 +15,7 @@ GameObject::GameObject(std::string objectName) {
 
 GameObject::~GameObject() {
     // Components go first, while the object still exists for them.
+    lookupsOff = true;
     while (components.size() > 1) components.pop_back();
     components.clear();
 }
@@ -67,8 +68,29 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner = this;
     Component* raw = c.get();
     components.push_back(std::move(c));
+    ForgetLookups();
     World::Get().BumpStructureVersion();
     World::Get().OnComponentAttached(raw);
+}
+
+GameObject::Found GameObject::Scan(const void* key, CastFn cast) const {
+    Found found;
+    for (auto& c : components) {
+        if (c->IsDestroyPending()) continue;
+        void* t = cast(c.get());
+        if (!t) continue;
+        if (found.count++ == 0) found.first = t;
+        if (found.count == 2) break;
+    }
+    if (lookupsOff) return found;
+    lookups[nextLookup] = {key, found};
+    nextLookup = static_cast<uint8_t>((nextLookup + 1) % kCachedLookups);
+    return found;
+}
+
+void GameObject::ForgetLookups() const {
+    for (auto& e : lookups) e = {};
+    nextLookup = 0;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -41,13 +42,17 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
-        return nullptr;
+        return static_cast<T*>(Lookup(LookupKey<T>(), &CastTo<T>).first);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        Found found = Lookup(LookupKey<T>(), &CastTo<T>);
+        if (found.count == 0) return out;
+        if (found.count == 1) {
+            out.push_back(static_cast<T*>(found.first));
+            return out;
+        }
         for (auto& c : components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
         return out;
@@ -86,6 +91,41 @@ private:
             child->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }
     void AttachComponent(std::unique_ptr<Component> c);
+
+    // Lookups by type are remembered per object: a cast scan per ask was the
+    // interface's main cost. Forgotten whenever the component list or a
+    // component's destroy flag changes.
+    struct Found {
+        void* first = nullptr;  // already cast to the asked type
+        uint32_t count = 0;     // 0, 1, or 2 for "more than one"
+    };
+    using CastFn = void* (*)(Component*);
+    template <class T>
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    static const void* LookupKey() {
+        static const char key = 0;
+        return &key;
+    }
+    Found Lookup(const void* key, CastFn cast) const {
+        if (!lookupsOff)
+            for (const auto& e : lookups)
+                if (e.key == key) return e.found;
+        return Scan(key, cast);
+    }
+    Found Scan(const void* key, CastFn cast) const;
+    void ForgetLookups() const;
+
+    struct CachedLookup {
+        const void* key = nullptr;
+        Found found;
+    };
+    static constexpr int kCachedLookups = 8;
+    mutable CachedLookup lookups[kCachedLookups];
+    mutable uint8_t nextLookup = 0;
+    bool lookupsOff = false;  // while the components are being freed
     void PropagateActive(bool becameActive);
     // Recomputes the cached hierarchy flag of this object and, where it
     // changed, of its subtree.

@@ -225,6 +225,7 @@ void World::Destroy(Object* obj) {
         return;
     }
     obj->destroyPending = true;
+    if (GameObject* owner = static_cast<Component*>(obj)->gameObject()) owner->ForgetLookups();
     BumpStructureVersion();
     if (auto* b = dynamic_cast<Behaviour*>(obj); b && b->inAwake) b->destroyedInAwake = true;
     pendingDestroyComponents.push_back(static_cast<Component*>(obj));
@@ -244,6 +245,7 @@ void World::MarkDestroy(GameObject* go) {
     go->destroyPending = true;
     BumpStructureVersion();
     pendingDestroyObjects.push_back(go);
+    go->ForgetLookups();
     for (auto& c : go->components) {
         c->destroyPending = true;
         if (auto* b = c->AsBehaviour(); b && b->inAwake) b->destroyedInAwake = true;
@@ -308,6 +310,7 @@ void World::FinishDestroy(const std::vector<GameObject*>& gos, const std::vector
         GameObject* go = c->gameObject();
         if (go->destroyPending) continue;  // goes with its object
         std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        go->ForgetLookups();
     }
     // Surviving parents lose their dying children in one pass each.
     std::vector<Transform*> survivingParents;
