@@ -1,6 +1,7 @@
 #include "engine/ui/DrawList.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -10,22 +11,83 @@
 namespace engine {
 
 namespace {
-void Walk(Transform* t, std::vector<UIDrawItem>& out) {
+// One object on the way down a canvas: what its children need from it, so
+// each rectangle, mask and group is looked up once per frame.
+struct Node {
+    const Node* parent = nullptr;
+    GameObject* go = nullptr;
+    RectTransform* rt = nullptr;
+    RectGeometry geometry;          // when rt
+    const Node* nearestMask = nullptr;  // this or the closest above with an enabled mask
+    Rect maskRect;
+    const Node* nearestGroup = nullptr;  // this or the closest above with a canvas group
+
+    Node(const Node* up, GameObject* object) : parent(up), go(object) {
+        rt = go->GetComponent<RectTransform>();
+        if (rt) geometry = rt->Geometry(parent && parent->rt ? &parent->geometry : nullptr);
+        auto* m = go->GetComponent<Mask>();
+        auto* m2 = go->GetComponent<RectMask2D>();
+        if (rt && ((m && m->enabled()) || (m2 && m2->enabled()))) {
+            nearestMask = this;
+            maskRect = geometry.ScreenRect();
+        } else {
+            nearestMask = parent ? parent->nearestMask : nullptr;
+        }
+        nearestGroup = go->GetComponent<CanvasGroup>() ? this : parent ? parent->nearestGroup : nullptr;
+    }
+};
+
+// As CanvasGroup::EffectiveAlpha: nearest group first.
+float GroupAlpha(const Node& n) {
+    float a = 1;
+    for (const Node* g = n.nearestGroup; g; g = g->parent ? g->parent->nearestGroup : nullptr) {
+        bool stop = false;
+        for (auto* group : g->go->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) continue;
+            a *= group->alpha;
+            if (group->ignoreParentGroups) stop = true;
+        }
+        if (stop) break;
+    }
+    return a;
+}
+
+// As Graphic::ClipRect: the masks above, nearest first.
+bool ClipAbove(const Node& n, Rect& out) {
+    bool clipped = false;
+    for (const Node* m = n.parent ? n.parent->nearestMask : nullptr; m; m = m->parent ? m->parent->nearestMask : nullptr) {
+        const Rect& r = m->maskRect;
+        if (!clipped) {
+            out = r;
+            clipped = true;
+        } else {
+            float x0 = std::max(out.x, r.x), y0 = std::max(out.y, r.y);
+            float x1 = std::min(out.xMax(), r.xMax()), y1 = std::min(out.yMax(), r.yMax());
+            out = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+    }
+    return clipped;
+}
+
+void Walk(Transform* t, const Node* parent, std::vector<UIDrawItem>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     for (auto* c : go->GetComponents<Canvas>())
         if (!c->enabled()) return;
+    const Node node(parent, go);
     for (auto* g : go->GetComponents<Graphic>()) {
-        if (!g->IsVisible()) continue;
-        auto* rt = g->rectTransform();
-        if (!rt) continue;
+        // Graphic::IsVisible, with the canvases on the way known to be enabled.
+        if (!g->isActiveAndEnabled() || !node.rt) continue;
+        if (auto* m = go->GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) continue;
+        Color color = g->EffectiveColor(GroupAlpha(node));
+        if (!(color.a > 0)) continue;
         UIDrawItem item;
         item.graphic = g;
-        item.screenRect = rt->ScreenRect();
-        item.color = g->EffectiveColor();
+        item.screenRect = node.geometry.ScreenRect();
+        item.color = color;
         item.material = g->material.get();
-        item.clipped = g->maskable && g->ClipRect(item.clipRect);
-        item.scale = rt->ScreenScale().y;
+        item.clipped = g->maskable && ClipAbove(node, item.clipRect);
+        item.scale = node.geometry.screenScale.y;
         // Scaled to nothing (a label popping in from 0): nothing to draw.
         if (item.scale == 0) continue;
         if (auto* img = dynamic_cast<Image*>(g)) {
@@ -42,7 +104,27 @@ void Walk(Transform* t, std::vector<UIDrawItem>& out) {
         }
         out.push_back(std::move(item));
     }
-    for (Transform* child : t->children()) Walk(child, out);
+    for (Transform* child : t->children()) Walk(child, &node, out);
+}
+
+// A root canvas placed under other objects: their rectangles, masks and
+// groups still count, so they get nodes too (outermost first).
+void WalkFrom(Transform* canvas, std::vector<UIDrawItem>& out) {
+    Transform* above = canvas->parent();
+    if (!above) {
+        Walk(canvas, nullptr, out);
+        return;
+    }
+    std::vector<Transform*> chain;
+    for (Transform* a = above; a; a = a->parent()) chain.push_back(a);
+    // Nodes must outlive the walk below them: hold them in a list that never moves.
+    std::vector<std::unique_ptr<Node>> nodes;
+    const Node* up = nullptr;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        nodes.push_back(std::make_unique<Node>(up, (*it)->gameObject()));
+        up = nodes.back().get();
+    }
+    Walk(canvas, up, out);
 }
 }  // namespace
 
@@ -52,7 +134,7 @@ std::vector<UIDrawItem> BuildUIDrawList() {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UIDrawItem> out;
-    for (Canvas* c : roots) Walk(c->transform(), out);
+    for (Canvas* c : roots) WalkFrom(c->transform(), out);
     return out;
 }
 

@@ -38,8 +38,10 @@ float Graphic::MaterialAlpha() const {
     return a;
 }
 
-Color Graphic::EffectiveColor() const {
-    float a = CanvasGroup::EffectiveAlpha(gameObject()) * MaterialAlpha();
+Color Graphic::EffectiveColor() const { return EffectiveColor(CanvasGroup::EffectiveAlpha(gameObject())); }
+
+Color Graphic::EffectiveColor(float groupAlpha) const {
+    float a = groupAlpha * MaterialAlpha();
     return {color.r * tintColor.r, color.g * tintColor.g, color.b * tintColor.b, color.a * tintColor.a * a};
 }
 

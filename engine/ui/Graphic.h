@@ -39,6 +39,8 @@ public:
     Canvas* canvas() const;
     // color × tint × the canvas groups' alpha.
     Color EffectiveColor() const;
+    // The same with the canvas groups' alpha already known.
+    Color EffectiveColor(float groupAlpha) const;
     // Drawn this frame: active, enabled, under an enabled canvas, alpha > 0.
     bool IsVisible() const;
     // Whether a pointer at `screen` (pixels, y up) hits this graphic.

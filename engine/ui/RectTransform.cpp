@@ -190,6 +190,74 @@ Rect RectTransform::ScreenRect() const {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+RectGeometry RectTransform::Geometry(const RectGeometry* parent) const {
+    RectGeometry g;
+    Vector3 s = localScale();
+    g.scale = {s.x, s.y};
+    auto inParent = [&](Rect pr) {
+        float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
+        float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
+        g.rect = Rect{-pivot.x * w, -pivot.y * h, w, h};
+        Vector2 aMin{pr.x + pr.width * anchorMin.x, pr.y + pr.height * anchorMin.y};
+        Vector2 aMax{pr.x + pr.width * anchorMax.x, pr.y + pr.height * anchorMax.y};
+        Vector2 ref{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+        g.pivotPos = ref + anchoredPosition();
+    };
+    if (parent) {
+        g.mode = RectGeometry::Mode::InParent;
+        g.parent = parent;
+        inParent(parent->rect);
+        g.screenScale = {g.scale.x * parent->screenScale.x, g.scale.y * parent->screenScale.y};
+        return g;
+    }
+    // The nearest canvas is this one or one above; every canvas scales by its root's factor.
+    Canvas* canvas = gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    float f = canvas ? canvas->ScaleFactor() : 1.0f;
+    g.canvasScale = f;
+    Canvas* own = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+    g.screenScale = own ? Vector2{f, f} : Vector2{g.scale.x * f, g.scale.y * f};
+    Rect root = RootRect(*this);
+    if (own && own->renderMode == Canvas::RenderMode::WorldSpace) {
+        g.mode = RectGeometry::Mode::WorldCanvas;
+        g.rect = Rect{-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+        g.origin = Canvas::WorldToScreen(transform()->position(), own->worldCamera.Get());
+    } else if (own) {
+        g.mode = RectGeometry::Mode::RootCanvas;
+        g.rect = Rect{-pivot.x * root.width, -pivot.y * root.height, root.width, root.height};
+    } else {
+        g.mode = RectGeometry::Mode::Loose;
+        inParent(root);
+    }
+    return g;
+}
+
+Vector2 RectGeometry::LocalToScreen(Vector2 local) const {
+    const RectGeometry* g = this;
+    while (g->mode == Mode::InParent) {
+        local = {g->pivotPos.x + local.x * g->scale.x, g->pivotPos.y + local.y * g->scale.y};
+        g = g->parent;
+    }
+    const float f = g->canvasScale;
+    switch (g->mode) {
+        case Mode::WorldCanvas:
+            return {g->origin.x + local.x * g->scale.x * f, g->origin.y + local.y * g->scale.y * f};
+        case Mode::RootCanvas:
+            return {(local.x - g->rect.x) * f, (local.y - g->rect.y) * f};
+        default: {
+            Vector2 inParent{g->pivotPos.x + local.x * g->scale.x, g->pivotPos.y + local.y * g->scale.y};
+            return {inParent.x * f, inParent.y * f};
+        }
+    }
+}
+
+Rect RectGeometry::ScreenRect() const {
+    Vector2 a = LocalToScreen({rect.xMin(), rect.yMin()});
+    Vector2 c = LocalToScreen({rect.xMax(), rect.yMax()});
+    float x0 = std::fmin(a.x, c.x), x1 = std::fmax(a.x, c.x);
+    float y0 = std::fmin(a.y, c.y), y1 = std::fmax(a.y, c.y);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 Vector2 RectTransform::LayoutPosition() const {
     RectTransform* p = parentRect();
     Rect parent = p ? p->rect() : RootRect(*this);

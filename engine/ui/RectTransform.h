@@ -12,6 +12,24 @@
 
 namespace engine {
 
+// An element's rectangle and its way to the screen, worked out from its
+// parent element's: the draw list walks each canvas top-down and so works
+// out every rectangle once a frame, not once per corner. Gives exactly what
+// RectTransform's own functions give.
+struct RectGeometry {
+    enum class Mode { InParent, Loose, RootCanvas, WorldCanvas };
+    Mode mode = Mode::Loose;
+    const RectGeometry* parent = nullptr;  // InParent: the parent element's
+    Rect rect;
+    Vector2 pivotPos;       // InParent, Loose: the pivot in the parent's space
+    Vector2 scale{1, 1};    // local scale
+    Vector2 origin;         // WorldCanvas: the pivot's screen point
+    float canvasScale = 1;  // all but InParent
+    Vector2 screenScale;
+    Vector2 LocalToScreen(Vector2 local) const;
+    Rect ScreenRect() const;
+};
+
 class RectTransform : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
@@ -51,6 +69,9 @@ public:
     // The position of the element's top-left corner inside its parent's
     // rectangle, measured from the parent's top-left with y down.
     Vector2 LayoutPosition() const;
+
+    // `parent`: the geometry of parentRect(), null when there is none.
+    RectGeometry Geometry(const RectGeometry* parent) const;
 
     static RectTransform* Of(GameObject* go) { return go ? go->GetComponent<RectTransform>() : nullptr; }
     // Adds a RectTransform (if missing) and returns it.
