@@ -134,13 +134,17 @@ struct Camp {
 template <class Build>
 void OpenPanel(benchmark::State& state, Build build) {
     Camp camp;
+    const auto& built = camp.canvas->transform()->children();
     for (auto _ : state) {
         engine::GameObject* root = build(camp);
         engine::World::Get().Step(1.0f / 60.0f);
         auto items = engine::BuildUIDrawList();
         benchmark::DoNotOptimize(items.data());
         state.PauseTiming();
+        // Popups the panel puts beside itself on the canvas go too, or every
+        // round would draw the rounds before it.
         engine::World::Get().Destroy(root);
+        for (engine::Transform* t : built) engine::World::Get().Destroy(t->gameObject());
         engine::World::Get().Step(1.0f / 60.0f);
         state.ResumeTiming();
     }
