@@ -31,6 +31,7 @@ void CampController::ChangeState(CampAreas newArea) {
     if (CampUI* old = GetUI(currentArea)) old->Deactivate();
     if (CampUI* next = GetUI(newArea)) next->Activate();
     currentArea = newArea;
+    if (onAreaChanged) onAreaChanged(newArea);
 }
 
 void CampController::SetSelectedSign() {

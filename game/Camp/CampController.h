@@ -3,6 +3,7 @@
 // of area switches the camera, plays the arrival sound, closes the old area's
 // screen and opens the new one. Every visit starts at Main.
 #include <array>
+#include <functional>
 #include <map>
 
 #include "engine/scene/Behaviour.h"
@@ -29,6 +30,9 @@ public:
     const AudioEventSO* portalSound = nullptr;
     const AudioEventSO* campfireSound = nullptr;
     engine::Handle<CampCameras> campCameras;
+    // Configured response after every change of area (the camp character
+    // walks there).
+    std::function<void(CampAreas)> onAreaChanged;
 
     void ChangeState(CampAreas newArea);
     void ChangeStateMain() { ChangeState(CampAreas::Main); }

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Camp/CampCameras.h"
+#include "game/Camp/CampCharacterController.h"
 #include "game/Camp/CampController.h"
 #include "game/Camp/CampUI.h"
 #include "game/Camp/CaveSelection.h"
@@ -40,6 +41,7 @@
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Saving/GameData.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Templates/CampCharacterTemplate.h"
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/ItemUICost.h"
 #include "game/UI/ItemUIFrame.h"
@@ -364,8 +366,8 @@ CampController* CampWorldTemplate::Build() {
     Sprite("Ground", world->transform(), {0, -0.01f, 0}, "speckled:#3a5a2a:#24381a", {40, 26}, -10);
     Sprite("Campfire", world->transform(), {0, 0, 0}, "drop:#ffb040:#c03010", {1.6f, 1.8f}, 2);
     Sprite("FireRing", world->transform(), {0, 0, 0}, "ring:#6a6a6a:#3a3a3a", {2.6f, 2.6f}, 1);
-    GameObject* character = Sprite("Character", world->transform(), {1.8f, 0, -0.6f}, "circle:#f0c090:#7a4a2a", {1.1f, 1.1f}, 3);
-    (void)character;
+    CampCharacterController* character = CampCharacterTemplate::Build(world->transform(), dialogueChannel);
+    CampCharacterTemplate::BuildDecor(world->transform());
     for (const Station& s : kStations)
         Sprite(std::string("Station_") + s.name, world->transform(), s.ground, s.sprite, s.size, 1);
 
@@ -389,6 +391,16 @@ CampController* CampWorldTemplate::Build() {
     controller->portalSound = A<AudioEventSO>("StoneSlide");
     engine::Handle<CampController> ctl(controller);
     auto back = [ctl] { if (ctl) ctl->ChangeStateMain(); };
+    engine::Handle<CampCharacterController> walker(character);
+    controller->onAreaChanged = [walker](Areas area) {
+        if (!walker) return;
+        switch (area) {
+            case Areas::Blacksmith: walker->SwitchBlacksmith(); break;
+            case Areas::Market: walker->SwitchShopkeeper(); break;
+            case Areas::WitchHut: walker->SwitchWitch(); break;
+            default: walker->SwitchMain(); break;
+        }
+    };
 
     controller->campfire = AreaScreen("Screen_Main", 30, controller, "", nullptr);
     Transform* panel = nullptr;
