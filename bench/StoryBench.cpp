@@ -7,6 +7,8 @@
 #include "engine/scene/World.h"
 #include "game/Achievements/AchievementManager.h"
 #include "game/Achievements/AchievementUI.h"
+#include "engine/render/Spline.h"
+#include "game/Camp/CampCharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/Skills/SkillPanel.h"
@@ -74,12 +76,24 @@ void BM_AchievementEvent_item(benchmark::State& state) {
 }
 BENCHMARK(BM_AchievementEvent_item)->Name("BM_AchievementEvent/item")->Unit(benchmark::kMicrosecond);
 
-// One headless camp frame at the fire: the signs, the area machine, the
-// dialogue panel, the story and the managers.
+// One headless camp frame: the signs, the area machine, the dialogue panel,
+// the story, the managers, the decor and the character walking.
 void BM_CampFrame(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
     if (!EnterCamp()) return state.SkipWithError("no camp");
-    for (auto _ : state) engine::World::Get().Step(1.0f / 64.0f);
+    auto characters = engine::World::Get().FindObjectsOfType<game::CampCharacterController>();
+    if (characters.empty()) return state.SkipWithError("no camp character");
+    game::CampCharacterController* c = characters.front();
+    bool out = false;
+    for (auto _ : state) {
+        // Keep it walking: out to the forge, back to the fire, again.
+        if (!c->splineAnimator->isPlaying() && !c->Waiting()) {
+            out = !out;
+            if (out) c->SwitchBlacksmith();
+            else c->SwitchMain();
+        }
+        engine::World::Get().Step(1.0f / 64.0f);
+    }
     Leave();
 }
 BENCHMARK(BM_CampFrame)->Unit(benchmark::kMicrosecond);

@@ -72,6 +72,8 @@ public:
     bool WasInterupted() const { return wasInterupted; }
     bool Bobbing() const { return bobSequence.IsActive(); }
     bool AtStation() const { return atStation; }
+    // Between a switch and the start of its walk.
+    bool Waiting() const { return startDelayTween.IsActive(); }
     engine::EventInstance FootstepInstance() const { return footstepInstance; }
     int TickleIndex() const { return tickleIndex; }
 

@@ -118,6 +118,8 @@ AchievementUI* AchievementListTemplate::Build(engine::Transform* canvas, Achieve
     engine::Button* close = UIFactory::Button("CloseAchievements", body, {620, 440}, L("list.close").Get(), {240, 80});
     auto* popup = root->AddComponent<Popup>();
     popup->panelTransform = body;
+    // Closed, its rows cost nothing a frame.
+    popup->disableSceneObjectWhenClosed = true;
     engine::Handle<Popup> pp(popup);
     engine::Handle<AchievementUI> h(ui);
     ButtonResponse::On(close, [pp] { if (pp) pp->Hide(); });

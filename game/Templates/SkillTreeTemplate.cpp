@@ -158,6 +158,7 @@ SkillTreeTemplate::Tree SkillTreeTemplate::Build(engine::Transform* canvas, cons
     auto* detailPopup = detailGo->AddComponent<Popup>();
     detailPopup->panelTransform = body;
     detailPopup->ignoreSelected = true;
+    detailPopup->disableSceneObjectWhenClosed = true;
     details->popup = detailPopup;
     engine::Handle<SkillUnlockPanel> d(details);
     ButtonResponse::On(buy, [d] { if (d) d->OnBuySkill(); });
@@ -188,6 +189,8 @@ SkillTreeTemplate::Tree SkillTreeTemplate::Build(engine::Transform* canvas, cons
 
     auto* popup = root->AddComponent<Popup>();
     popup->panelTransform = nodes->transform();
+    // Closed, its nodes cost nothing a frame.
+    popup->disableSceneObjectWhenClosed = true;
     if (!tree.nodes.empty()) popup->firstSelected = tree.nodes.front()->gameObject();
     engine::Handle<Popup> pp(popup);
     engine::Handle<Popup> dp(detailPopup);

@@ -51,6 +51,7 @@ protected:
     AchievementUI* Build() {
         engine::Canvas* canvas = UIFactory::ScreenCanvas("Canvas", 0);
         ui = AchievementListTemplate::Build(canvas->transform(), db);
+        ui->GetComponent<Popup>()->Display();
         Step();
         return ui;
     }
@@ -201,8 +202,6 @@ TEST_F(AchievementListTest, AnUnlockRefreshesTheOpenListsRows) {
     auto* trigger = Reg().Create<ManualAchievementTrigger>("Manual");
     Add("a", false, trigger);
     Build();
-    ui->GetComponent<Popup>()->Display();
-    Step();
     EXPECT_FALSE(Row("a")->claimButton->interactable);
     Set("a", true, false);
     AchievementManager::OnAchievementUnlockedStatic.Invoke();

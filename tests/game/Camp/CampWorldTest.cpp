@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Camp/CampCameras.h"
+#include "game/Camp/CampCharacterController.h"
 #include "game/Camp/CampController.h"
 #include "game/Camp/CampUI.h"
 #include "game/Camp/CaveSelection.h"
@@ -259,6 +260,32 @@ TEST(ContainsUITest, FloorRangesReadAsOneFloorAnOpenEndOrASpan) {
     };
     for (Case c : {Case{3, 3, "3"}, Case{5, 20, "5+"}, Case{1, 20, "1+"}, Case{2, 9, "2-9"}})
         EXPECT_EQ(game::ContainsUI::FloorRangeText(c.min, c.max), c.text);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CampWorldTest, TheCharacterWalksToTheOpenedStationAndBackToTheFire) {
+    auto* character = world().FindObjectOfType<game::CampCharacterController>();
+    ASSERT_NE(character, nullptr);
+    engine::Vector3 fire = character->transform()->position();
+    camp->ChangeState(Areas::Market);
+    StepSeconds(4);
+    EXPECT_TRUE(character->AtStation());
+    EXPECT_GT(character->transform()->position().x, fire.x + 2) << "at the market, east of the fire";
+    camp->ChangeState(Areas::Cave);
+    StepSeconds(4);
+    EXPECT_FALSE(character->AtStation()) << "the portal has no work: back to the fire";
+    EXPECT_NEAR(character->transform()->position().x, fire.x, 0.05f);
+    // Clicking the character tickles it.
+    auto* listener = world().FindObjectOfType<game::DialogueDisplayer>();
+    ASSERT_NE(listener, nullptr);
+    camp->ChangeState(Areas::Main);
+    Step();
+    character->OnClick();
+    Step(2);
+    EXPECT_TRUE(listener->active);
 }
 
 }  // namespace
