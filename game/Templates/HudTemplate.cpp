@@ -23,6 +23,7 @@
 #include "game/Loot/LootObject.h"
 #include "game/Managers/FloorLoopSettings.h"
 #include "game/Saving/GameData.h"
+#include "game/Settings/GameSettings.h"
 #include "game/Skills/SkillSO.h"
 #include "game/Templates/PickupPopupTemplates.h"
 #include "engine/text/Typewriter.h"
@@ -43,6 +44,8 @@
 #include "game/UI/AbilityButton.h"
 #include "game/UI/DeviceSpecific.h"
 #include "game/UI/HoldButton.h"
+#include "game/UI/JoystickToggler.h"
+#include "game/UI/JoystickVisual.h"
 #include "game/UI/IndicatorBeam.h"
 #include "game/UI/TargetIndicator.h"
 #include "game/UI/CritIndicator.h"
@@ -448,13 +451,31 @@ IndicatorBeam* BuildBeam(const HudTemplate::Content& c) {
 void BuildTouch(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine::Transform* root) {
     auto* touch = UIFactory::Stretched("Touch", root);
     hud.touchRoot = touch->transform();
-    // The stick's ring where the floating joystick sits (0.15, 0.2 of the screen).
-    auto* stick = UIFactory::Image("Joystick", touch->transform(), {-672, -324}, {240, 240}, engine::Color::white(), "Joystick");
-    stick->raycastTarget = false;
-    UIFactory::Image("Handle", stick->transform(), {0, 0}, {96, 96}, engine::Color::white(), "JoystickHandle")->raycastTarget = false;
-    hud.joystick = stick->transform();
-    auto* joystick = stick->gameObject()->AddComponent<engine::OnScreenJoystick>();
-    (void)joystick;
+    // Floating: the ring sits at (0.15, 0.2) of the screen. Dynamic: it shows
+    // where the finger went down. The setting makes one of them usable.
+    auto stickAt = [touch](const char* name, bool dynamic) {
+        auto* layer = UIFactory::Stretched(name, touch->transform());
+        auto* ring = UIFactory::Image("Ring", layer->transform(), {-672, -324}, {240, 240}, engine::Color::white(), "Joystick");
+        ring->raycastTarget = false;
+        auto* handle = UIFactory::Image("Handle", ring->transform(), {0, 0}, {96, 96}, engine::Color::white(), "JoystickHandle");
+        handle->raycastTarget = false;
+        auto* stick = layer->AddComponent<engine::OnScreenJoystick>();
+        stick->dynamic = dynamic;
+        auto* visual = layer->AddComponent<JoystickVisual>();
+        visual->joystick = stick;
+        visual->ring = engine::RectTransform::Of(ring->gameObject());
+        visual->handle = engine::RectTransform::Of(handle->gameObject());
+        if (dynamic) ring->gameObject()->SetActive(false);
+        UIFactory::Group(layer);
+        return stick;
+    };
+    hud.floatingJoystick = stickAt("FloatingJoystick", false);
+    hud.dynamicJoystick = stickAt("DynamicJoystick", true);
+    auto* toggler = touch->AddComponent<JoystickToggler>();
+    toggler->settings = c.settings;
+    toggler->floatingJoystick = hud.floatingJoystick->GetComponent<engine::CanvasGroup>();
+    toggler->dynamicJoystick = hud.dynamicJoystick->GetComponent<engine::CanvasGroup>();
+    hud.joystickToggler = toggler;
     auto* go = UIFactory::Element("Use", touch->transform(), {820, -250}, {170, 170});
     auto* face = go->AddComponent<engine::Image>();
     face->sprite = "Button";
@@ -501,6 +522,7 @@ HudTemplate::Content HudTemplate::Content::FromRegistry() {
                    Content::Ability{A<AbilitySO>("Ability Energise"), A<BoolVariable>("EnergiseInput"), "Energise"},
                    Content::Ability{A<AbilitySO>("Ability Blast"), A<BoolVariable>("BlastInput"), "Blast"}};
     c.promptSprites = A<SpriteAssetsList>("ButtonPromptSprites");
+    c.settings = A<GameSettings>("PlayerSettings");
     c.holdButtonAction = "Mine";
     c.tutorialSteps = {{A<GameEvent>("OnTutorialMine"), "Mine", "tutorial.action.mine"},
                        {A<GameEvent>("OnTutorialAttack"), "Attack", "tutorial.action.attack"},
@@ -636,14 +658,15 @@ HudTemplate::Hud HudTemplate::AddToCaveScene() {
     // stick moves it and the hold button mines and uses what it aims at.
     engine::Handle<TargetIndicator> arrow(hud.targetArrow);
     engine::Handle<HoldButton> hold(hud.holdButton);
-    engine::OnScreenJoystick* stick = hud.joystick ? hud.joystick->gameObject()->GetComponent<engine::OnScreenJoystick>() : nullptr;
-    engine::Handle<engine::OnScreenJoystick> joystick(stick);
-    Listen(hud.canvas->transform(), A<GameEvent>("OnLevelStart"), [arrow, hold, joystick] {
+    engine::Handle<engine::OnScreenJoystick> floating(hud.floatingJoystick), dynamic(hud.dynamicJoystick);
+    Listen(hud.canvas->transform(), A<GameEvent>("OnLevelStart"), [arrow, hold, floating, dynamic] {
         GameObject* player = engine::World::Get().Find("Player");
         if (!player) return;
         if (arrow && !arrow->parent) arrow->parent = player->transform();
-        if (auto* move = player->GetComponent<InputMovementFree>(); move && joystick && !move->floatingJoystick)
-            move->floatingJoystick = joystick.Get();
+        if (auto* move = player->GetComponent<InputMovementFree>()) {
+            if (floating && !move->floatingJoystick) move->floatingJoystick = floating.Get();
+            if (dynamic && !move->dynamicJoystick) move->dynamicJoystick = dynamic.Get();
+        }
         auto* interact = player->GetComponent<PlayerInteract>();
         if (interact && hold && interact->interactButton != hold.Get()) {
             interact->interactButton = hold.Get();

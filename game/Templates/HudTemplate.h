@@ -8,6 +8,7 @@
 
 namespace engine {
 class Canvas;
+class OnScreenJoystick;
 class Transform;
 }  // namespace engine
 
@@ -22,6 +23,8 @@ class CoinDisplay;
 class EnemyGameEvent;
 class FloorLoopSettings;
 class GameEvent;
+class GameSettings;
+class JoystickToggler;
 class CritIndicator;
 class EffectDisplayManager;
 class DeviceSpecific;
@@ -80,6 +83,8 @@ public:
         // powerups, power rocks), in row order.
         std::vector<IEffect*> effects;
         std::array<SkillSO*, 3> abilityAbsorberSkills{};
+        // Which on-screen stick moves the player.
+        GameSettings* settings = nullptr;
         // Button glyphs per control scheme for the prompts.
         SpriteAssetsList* promptSprites = nullptr;
         std::string holdButtonAction;  // the hold button's key or button
@@ -135,7 +140,9 @@ public:
         DeviceSpecific* touchSwitch = nullptr;
         engine::Transform* touchRoot = nullptr;
         HoldButton* holdButton = nullptr;
-        engine::Transform* joystick = nullptr;
+        engine::OnScreenJoystick* floatingJoystick = nullptr;
+        engine::OnScreenJoystick* dynamicJoystick = nullptr;
+        JoystickToggler* joystickToggler = nullptr;
         ObjectiveUI* banner = nullptr;
         CoinDisplay* coins = nullptr;
         CoinAnimation* coinFlight = nullptr;

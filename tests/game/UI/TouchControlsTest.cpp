@@ -10,7 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/input/OnScreenJoystick.h"
 #include "game/Input/InputManager.h"
+#include "game/Settings/GameSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/UI/JoystickToggler.h"
 #include "game/Input/TextToInputIcon.h"
 #include "game/Events/GameEvent.h"
 #include "game/Templates/HudTemplate.h"
@@ -282,6 +286,46 @@ TEST_F(TouchHudTest, PromptsShowTheLastUsedDevicesGlyph) {
     EXPECT_NE(shown(hud.tutorialPrompt->promptObj).find("Gamepad_buttonEast"), std::string::npos);
     game::TutorialRoom::OnTutorialRoomEndStatic.Invoke();
     EXPECT_FLOAT_EQ(hud.tutorialPrompt->canvasGroup->alpha, 0);
+}
+
+// The dynamic stick: usable only with its setting, its ring shows where the
+// finger went down and its handle follows the finger.
+TEST_F(TouchHudTest, TheDynamicStickAppearsWhereTheFingerGoesDown) {
+    auto* settings = engine::AssetRegistry::Get().Find<game::GameSettings>("PlayerSettings");
+    ASSERT_NE(settings, nullptr);
+    engine::CanvasGroup* floatingGroup = hud.floatingJoystick->GetComponent<engine::CanvasGroup>();
+    engine::CanvasGroup* dynamicGroup = hud.dynamicJoystick->GetComponent<engine::CanvasGroup>();
+    engine::Prefs::SetInt(game::DeviceSpecific::TouchControlsPreference, 1);
+    hud.touchSwitch->SetInput();
+    Step();
+    EXPECT_FLOAT_EQ(floatingGroup->alpha, 1);
+    EXPECT_FALSE(dynamicGroup->interactable) << "the floating stick by default";
+
+    settings->dynamicJoystick = true;
+    game::SettingsManager::OnSettingsChanged.Invoke();
+    EXPECT_FLOAT_EQ(floatingGroup->alpha, 0);
+    EXPECT_FALSE(floatingGroup->blocksRaycasts);
+    EXPECT_FLOAT_EQ(dynamicGroup->alpha, 1);
+
+    engine::GameObject* ring = hud.dynamicJoystick->transform()->GetChild(0)->gameObject();
+    EXPECT_FALSE(ring->activeSelf()) << "hidden until touched";
+    in.TouchDown({400, 300});
+    Step(2);
+    ASSERT_TRUE(ring->activeSelf());
+    const engine::Rect at = engine::RectTransform::Of(ring)->ScreenRect();
+    EXPECT_NEAR(at.center().x, 400, 0.5f);
+    EXPECT_NEAR(at.center().y, 300, 0.5f);
+    in.TouchMove({450, 300});
+    Step(2);
+    EXPECT_NEAR(hud.dynamicJoystick->Direction().x, 0.5f, 1e-4f);
+    auto* handle = engine::RectTransform::Of(ring->transform()->GetChild(0)->gameObject());
+    EXPECT_NEAR(handle->ScreenRect().center().x, 450, 0.5f) << "the handle under the finger";
+    EXPECT_NEAR(engine::RectTransform::Of(ring)->ScreenRect().center().x, 400, 0.5f) << "the ring stays put";
+    in.TouchUp();
+    Step(2);
+    EXPECT_FALSE(ring->activeSelf());
+    settings->dynamicJoystick = false;
+    engine::Prefs::DeleteKey(game::DeviceSpecific::TouchControlsPreference);
 }
 
 }  // namespace
