@@ -21,8 +21,11 @@ public:
 
     void SetOutline(bool enable, engine::Color outlineColor);
     size_t RendererCount() const { return renderers.size(); }
+    // The renderer on this object, else the active ones below it (particles
+    // are not outlined). Start runs it; one made mid-game can run it at once.
+    void FindRenderers();
 
-    void Start() override;
+    void Start() override { FindRenderers(); }
 
 private:
     struct Entry {

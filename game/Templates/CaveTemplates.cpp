@@ -26,6 +26,7 @@
 #include "game/Variables/IntVariable.h"
 #include "game/Variables/Vector3Variable.h"
 #include "game/Loot/LootObject.h"
+#include "game/Misc/Outlinable.h"
 #include "game/Misc/WallRenderers.h"
 #include "game/Templates/TemplateRegistry.h"
 #include "game/Tiles/TileChest.h"
@@ -81,6 +82,22 @@ std::shared_ptr<engine::Material> Tinted(engine::Color c) {
     return m;
 }
 
+// The hover outline, made at the first hover: a floor of tiles nobody aimed
+// at carries none.
+template <class Tile>
+void Outline(engine::GameObject& root, Tile& tile) {
+    engine::Handle<engine::GameObject> go(&root);
+    engine::Handle<Outlinable> outline;
+    tile.outline = [go, outline](bool on, engine::Color colour) mutable {
+        if (!outline) {
+            if (!on || !go) return;
+            outline = go->AddComponent<Outlinable>();
+            outline->FindRenderers();
+        }
+        outline->SetOutline(on, colour);
+    };
+}
+
 }  // namespace
 
 void CaveTemplates::BuildWall(engine::GameObject& root) {
@@ -120,6 +137,7 @@ void CaveTemplates::BuildTile(engine::GameObject& root) {
     tile->model = model;
     tile->col = box;
     tile->meshRenderer = renderer;
+    Outline(root, *tile);
     engine::GameObject* fx = Child(root, "Break");
     auto* destroy = fx->AddComponent<engine::ParticleSystem>();
     destroy->loop = false;
@@ -180,6 +198,7 @@ void CaveTemplates::BuildChest(engine::GameObject& root) {
     chest->meshRendererTop = top;
     chest->chestAnimation = animator;
     chest->despawnSound = Asset<AudioEventSO>("ChestRemove");
+    Outline(root, *chest);
 }
 
 void CaveTemplates::BuildTorch(engine::GameObject& root) {
@@ -222,6 +241,7 @@ void CaveTemplates::BuildExit(engine::GameObject& root) {
     exit->OnExitFound = Asset<GameEvent>("OnExitFound");
     exit->exitSound = Asset<AudioEventSO>("ExitUse");
     exit->ToggleState(false);
+    Outline(root, *exit);
 }
 
 void CaveTemplates::BuildLever(engine::GameObject& root) {
@@ -235,6 +255,7 @@ void CaveTemplates::BuildLever(engine::GameObject& root) {
     lever->animator = animator;
     lever->OnLeverFound = Asset<GameEvent>("OnLeverFound");
     lever->leverSound = Asset<AudioEventSO>("LeverPull");
+    Outline(root, *lever);
 }
 
 void CaveTemplates::BuildDrop(engine::GameObject& root) {

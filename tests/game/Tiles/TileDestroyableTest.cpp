@@ -3,6 +3,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/Misc/Outlinable.h"
 #include "game/UI/Healthbar.h"
 
 namespace tile_test {
@@ -119,6 +121,27 @@ TEST_F(TileTest, AHealthBarAppearsAtTheFirstHitTheTileSurvivesAndTravelsWithIt) 
     EXPECT_FLOAT_EQ(bar->current, 1);
     const engine::Vector3 moved = twice->transform()->position() + engine::Vector3{0, 1, 0.55f};
     EXPECT_LT((bar->transform()->position() - moved).magnitude(), 1e-4f);
+}
+
+TEST_F(TileTest, TheHoverOutlineIsMadeAtTheFirstHoverAndLeavesTheParticlesOut) {
+    UseLootManager();
+    engine::GameObject* go = engine::World::Get().Instantiate(*game::TemplateRegistry::Find(game::CaveTemplates::Tile));
+    auto* tile = go->GetComponent<TileDestroyable>();
+    Step();
+    tile->OnStopHover();
+    EXPECT_EQ(go->GetComponent<game::Outlinable>(), nullptr) << "nothing until aimed at";
+    tile->OnHover();
+    auto* outline = go->GetComponent<game::Outlinable>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->RendererCount(), 1u) << "the rock, not its break particles";
+    EXPECT_EQ(tile->meshRenderer->renderingLayerMask, 1u | 4u);
+    for (auto* ps : go->GetComponentsInChildren<engine::ParticleSystem>()) EXPECT_EQ(ps->renderingLayerMask, 1u);
+    Step();  // its own start finds the same renderer again
+    tile->OnStopHover();
+    EXPECT_EQ(tile->meshRenderer->renderingLayerMask, 1u);
+    tile->OnHover();
+    EXPECT_EQ(tile->meshRenderer->renderingLayerMask, 1u | 4u);
+    EXPECT_EQ(go->GetComponents<game::Outlinable>().size(), 1u);
 }
 
 }  // namespace
