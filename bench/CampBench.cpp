@@ -14,8 +14,18 @@
 #include "engine/ui/DrawList.h"
 #include "game/Camp/Blacksmith/BlacksmithSmelting.h"
 #include "game/Camp/Blacksmith/OfflineTracker.h"
+#include "game/Camp/Blacksmith/UnlockPanel.h"
+#include "game/Camp/Unlockables/UnlockableLoader.h"
+#include "game/Camp/WitchHut/PotionUnlockPanel.h"
+#include "game/Events/UnlockableGameEvent.h"
+#include "game/Templates/BlacksmithTemplates.h"
+#include "game/Templates/CampPanelTemplates.h"
+#include "game/Templates/WitchHutTemplates.h"
+#include "game/Unlockables/PotionSO.h"
+#include "game/Unlockables/UnlockableSO.h"
 #include "game/Camp/Shop/ShopDataScriptableObject.h"
 #include "game/Camp/Shop/ShopPanel.h"
+#include "game/Camp/Shop/ShopPopup.h"
 #include "game/Quests/QuestManager.h"
 #include "game/Loot/Coin.h"
 #include "game/Loot/Inventory.h"
@@ -28,6 +38,7 @@
 #include "game/Templates/ForgeTemplates.h"
 #include "game/Templates/QuestBoardTemplates.h"
 #include "game/Templates/ShopTemplates.h"
+#include "game/UI/Popup.h"
 #include "game/UI/UIFactory.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Variables/BoolVariable.h"
@@ -109,6 +120,7 @@ struct Camp {
             q->refreshTarget->SetValue(clock->Now().AddSeconds(3600));
             q->active = i < 3;
             q->order = i;
+            if (!q->IsBegun()) q->OnLoad();  // counting, as loaded quests do
             quests.push_back(q);
         }
         canvas = game::UIFactory::ScreenCanvas("Canvas", 0);
@@ -130,20 +142,23 @@ struct Camp {
     }
 };
 
-// From the template to every widget built, laid out and drawn once.
+// From the template to every widget built, opened, laid out and drawn once.
+// `build` returns the roots it made; all are gone before the next round.
 template <class Build>
 void OpenPanel(benchmark::State& state, Build build) {
     Camp camp;
     const auto& built = camp.canvas->transform()->children();
     for (auto _ : state) {
-        engine::GameObject* root = build(camp);
+        std::vector<engine::GameObject*> roots = build(camp);
+        // Opened as the camp opens it, so its widgets are drawn.
+        if (auto* popup = roots.front()->GetComponent<game::Popup>()) popup->Display();
         engine::World::Get().Step(1.0f / 60.0f);
         auto items = engine::BuildUIDrawList();
         benchmark::DoNotOptimize(items.data());
         state.PauseTiming();
         // Popups the panel puts beside itself on the canvas go too, or every
         // round would draw the rounds before it.
-        engine::World::Get().Destroy(root);
+        for (auto* root : roots) engine::World::Get().Destroy(root);
         for (engine::Transform* t : built) engine::World::Get().Destroy(t->gameObject());
         engine::World::Get().Step(1.0f / 60.0f);
         state.ResumeTiming();
@@ -153,7 +168,9 @@ void OpenPanel(benchmark::State& state, Build build) {
 void BM_OpenShopPanel(benchmark::State& state) {
     OpenPanel(state, [](Camp& camp) {
         auto shop = game::ShopTemplates::BuildShop(camp.canvas->transform(), camp.data, nullptr, nullptr);
-        return shop.buy->gameObject()->transform()->parent()->parent()->gameObject();
+        // The quantity popup sits beside the shop, to draw over it.
+        return std::vector<engine::GameObject*>{shop.buy->gameObject()->transform()->parent()->parent()->gameObject(),
+                                                shop.popup->gameObject()};
     });
 }
 BENCHMARK(BM_OpenShopPanel)->Unit(benchmark::kMillisecond);
@@ -162,7 +179,7 @@ void BM_OpenQuestBoard(benchmark::State& state) {
     OpenPanel(state, [](Camp& camp) {
         auto* board = game::QuestBoardTemplates::BuildQuestBoard(camp.canvas->transform(), camp.quests, 3, nullptr,
                                                                  nullptr, camp.coin);
-        return board->gameObject();
+        return std::vector<engine::GameObject*>{board->gameObject()};
     });
 }
 BENCHMARK(BM_OpenQuestBoard)->Unit(benchmark::kMillisecond);
@@ -171,10 +188,8 @@ BENCHMARK(BM_OpenQuestBoard)->Unit(benchmark::kMillisecond);
 // 2 a bar make 1,000 bars, each counted by the six quests.
 void BM_ForgeCatchUp30Days(benchmark::State& state) {
     Camp camp;
-    game::BlacksmithSmelting* forge = game::ForgeTemplates::BuildForge(camp.canvas->transform(), camp.data, camp.coal);
-    engine::World::Get().Step(1.0f / 60.0f);
-    for (auto _ : state) {
-        state.PauseTiming();
+    // The forge reads its saved input when it starts, as at a camp visit.
+    auto restock = [&] {
         camp.inventory->InventoryDictionary["copper_ore"].count = 3000;
         camp.inventory->InventoryDictionary["coal"].count = 5000;
         camp.data->smeltingInput->SetValue(std::string("copper_ore"));
@@ -182,22 +197,63 @@ void BM_ForgeCatchUp30Days(benchmark::State& state) {
         camp.data->smeltingOutputCount->SetValue(0);
         camp.data->isSmelting->SetValue(true);
         for (auto* q : camp.quests) q->progress = 0;
+    };
+    restock();
+    game::BlacksmithSmelting* forge = game::ForgeTemplates::BuildForge(camp.canvas->transform(), camp.data, camp.coal);
+    engine::World::Get().Step(1.0f / 60.0f);
+    int made = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restock();
         state.ResumeTiming();
         forge->CalculateOfflineProgress(engine::TimeSpan::FromSeconds(30.0 * 86400));
+        state.PauseTiming();
+        made = camp.data->smeltingOutputCount->Value();
+        state.ResumeTiming();
     }
-    if (camp.data->smeltingOutputCount->Value() != 1000) state.SkipWithError("expected 1,000 bars");
+    if (made != 1000) state.SkipWithError(("expected 1,000 bars, made " + std::to_string(made)).c_str());
 }
 BENCHMARK(BM_ForgeCatchUp30Days)->Unit(benchmark::kMicrosecond);
 
-// One camp frame with the forge smelting and the shop's and the cards'
-// timers and badges running.
+// One camp frame with the forge smelting, the shop's and the cards' timers,
+// the pinned card, the brewing panel and every badge running.
 void BM_CampFrameTimers(benchmark::State& state) {
     Camp camp;
+    auto& r = engine::AssetRegistry::Get();
     camp.inventory->InventoryDictionary["copper_ore"].count = 1000000;
     camp.inventory->InventoryDictionary["coal"].count = 1000000;
-    game::BlacksmithSmelting* forge = game::ForgeTemplates::BuildForge(camp.canvas->transform(), camp.data, camp.coal);
-    game::ShopTemplates::BuildShop(camp.canvas->transform(), camp.data, nullptr, nullptr);
-    game::QuestBoardTemplates::BuildQuestBoard(camp.canvas->transform(), camp.quests, 3, nullptr, nullptr, camp.coin);
+    auto* pickaxe = r.Create<game::StatSO>("PickaxeDamageStat");
+    pickaxe->statValues = {1, 2, 3, 4};
+    auto* upgrade = r.Create<game::UnlockableSO>("Unlock PickaxeDamage", game::UnlockableLoader::Folder);
+    upgrade->statReward = pickaxe;
+    upgrade->coinObject = camp.coin;
+    upgrade->playerInventory = camp.inventory;
+    upgrade->UnlockCosts = {{50, {{camp.ore, 5}}}, {100, {{camp.ore, 10}}}, {200, {{camp.ore, 20}}}};
+    auto* potion = r.Create<game::PotionSO>("TimePotion");
+    potion->potionTierValues = {0, 5, 10, 15};
+    potion->TimeRemaining = 600;
+    auto* brew = r.Create<game::UnlockableSO>("Unlock TimePotion", game::UnlockableLoader::Folder);
+    brew->reward = game::UnlockableSO::UnlockRewards::Potion;
+    brew->potionReward = potion;
+    brew->unlockType = game::StatSO::StatTypes::None;
+    brew->coinObject = camp.coin;
+    brew->playerInventory = camp.inventory;
+    brew->UnlockCosts = {{0, {{camp.coal, 5}}}, {0, {{camp.bar, 3}}}, {0, {{camp.coal, 9}}}};
+    engine::World::Get().FindObjectOfType<game::LootManager>()->unlockables = {{upgrade, game::StatSO::StatTypes::PickaxeDamage}};
+    camp.data->pinnedUnlockable = game::StatSO::StatTypes::PickaxeDamage;
+    auto* available = r.Create<game::UnlockableGameEvent>("Available");
+    auto* unavailable = r.Create<game::UnlockableGameEvent>("Unavailable");
+
+    engine::Transform* canvas = camp.canvas->transform();
+    game::BlacksmithSmelting* forge = game::ForgeTemplates::BuildForge(canvas, camp.data, camp.coal);
+    game::ShopTemplates::BuildShop(canvas, camp.data, nullptr, nullptr);
+    game::QuestBoardTemplates::BuildQuestBoard(canvas, camp.quests, 3, nullptr, nullptr, camp.coin);
+    game::CampPanelTemplates::BuildPinnedUpgrade(canvas, camp.data, camp.inventory);
+    game::UnlockPanel* smith = game::CampPanelTemplates::BuildUnlockPanel(canvas, camp.inventory, camp.data, nullptr);
+    game::BlacksmithTemplates::BuildLoader(canvas, camp.inventory, available, unavailable);
+    game::BlacksmithTemplates::BuildUpgradeList(canvas, smith, {upgrade}, available, unavailable);
+    game::PotionUnlockPanel* hut = game::WitchHutTemplates::BuildBrewingPanel(canvas, camp.inventory, camp.data, nullptr);
+    game::WitchHutTemplates::BuildPotionList(canvas, hut, {brew});
     engine::World::Get().Step(1.0f / 60.0f);
     forge->SelectNewInput(camp.ore);
     forge->StartSmelting();

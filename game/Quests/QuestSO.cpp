@@ -168,13 +168,14 @@ int QuestSO::ChooseQuest() {
     }
 }
 
+// Counted in whole numbers: a float share of a large target could read as
+// done one short of it.
 void QuestSO::IncreaseProgress(int amount) {
-    if (GetProgress() >= 1) return;
     int target = Target();
-    if (target <= 0) return;
+    if (target <= 0 || progress >= target) return;
     progress = std::min(progress + amount, target);
     if (OnQuestProgressChanged.HasSubscribers()) OnQuestProgressChanged.Invoke();
-    if (active && !completed && GetProgress() == 1.0f && notificationEvent)
+    if (active && !completed && progress == target && notificationEvent)
         notificationEvent->Raise(std::make_shared<NotificationData>(
             engine::Localization::Get().GetString(notificationString), "", GetIcon(), false, nullptr));
 }

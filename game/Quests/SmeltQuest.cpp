@@ -12,7 +12,9 @@ ItemScriptableObject* SmeltQuest::ItemType() const { return TypeAs<ItemScriptabl
 void SmeltQuest::OnBegin() {
     counting.Clear();
     counting += BlacksmithSmelting::OnItemSmeltedStatic.Subscribe([this](ItemScriptableObject* made) {
-        if (made && made == ItemType()) IncreaseProgress(1);
+        // A pointer compare: the forge reports every item it makes, a thousand at a camp start.
+        const QuestData* q = GetQuestQuiet();
+        if (made && q && q->type == static_cast<IQuestable*>(made)) IncreaseProgress(1);
     });
 }
 

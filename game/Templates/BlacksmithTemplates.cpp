@@ -78,9 +78,6 @@ UnlockableDisplayer* BlacksmithTemplates::BuildUpgradeList(engine::Transform* pa
     Register();
     engine::DeferAwakeScope defer;
     engine::GameObject* root = UIFactory::Element("UpgradeList", parent, {0, -40}, {1500, 460});
-    auto* grid = root->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {200, 200};
-    grid->spacing = {20, 20};
     auto* displayer = root->AddComponent<UnlockableDisplayer>();
     displayer->unlockPanel = panel;
     auto* list = root->AddComponent<UnlockablesList>();
@@ -89,7 +86,12 @@ UnlockableDisplayer* BlacksmithTemplates::BuildUpgradeList(engine::Transform* pa
     list->unlockables = unlockables;
     list->listOrigin = root->transform();
     engine::Handle<UnlockableDisplayer> d(displayer);
-    for (UnlockableButton* b : list->SetList()) {
+    std::vector<UnlockableButton*> buttons = list->SetList();
+    // Placed once, six to a row: the list never changes while shown.
+    for (size_t i = 0; i < buttons.size(); ++i)
+        engine::RectTransform::Of(buttons[i]->gameObject())
+            ->SetAnchoredPosition({-550 + 220 * static_cast<float>(i % 6), 120 - 220 * static_cast<float>(i / 6)});
+    for (UnlockableButton* b : buttons) {
         engine::Handle<UnlockableButton> hb(b);
         b->gameObject()->name = "Upgrade_" + (b->GetUnlockable() ? b->GetUnlockable()->name : std::string());
         ButtonResponse::On(b->GetComponent<engine::Button>(), [d, hb] {
@@ -120,14 +122,15 @@ BlacksmithKeys* BlacksmithTemplates::BuildKeyPage(engine::Transform* canvas, Inv
     auto* page = root->AddComponent<BlacksmithKeys>();
     auto* popup = root->AddComponent<Popup>();
     popup->panelTransform = body;
+    popup->disableSceneObjectWhenClosed = true;
 
     engine::GameObject* row = UIFactory::Element("Keys", body, {0, 360}, {1400, 160});
-    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->spacing = 30;
     engine::Handle<BlacksmithKeys> hp(page);
     engine::GameObject* first = nullptr;
-    for (UnlockableSO* key : keys) {
-        engine::GameObject* go = UIFactory::Element("Key_" + (key ? key->name : std::string()), row->transform(), {0, 0},
+    for (size_t i = 0; i < keys.size(); ++i) {
+        UnlockableSO* key = keys[i];
+        float x = (static_cast<float>(i) - static_cast<float>(keys.size() - 1) / 2) * 180;
+        engine::GameObject* go = UIFactory::Element("Key_" + (key ? key->name : std::string()), row->transform(), {x, 0},
                                                     {150, 150});
         auto* image = go->AddComponent<engine::Image>();
         image->sprite = key ? key->unlockIcon : std::string();

@@ -97,6 +97,8 @@ UnlockPanel* CampPanelTemplates::BuildUnlockPanel(engine::Transform* canvas, Inv
     auto* popup = root->AddComponent<Popup>();
     popup->panelTransform = body;
     popup->firstSelected = buy->gameObject();
+    // A closed panel costs the camp's frames nothing.
+    popup->disableSceneObjectWhenClosed = true;
     panel->popup = popup;
     return panel;
 }
@@ -115,8 +117,6 @@ PinnedUpgrade* CampPanelTemplates::BuildPinnedUpgrade(engine::Transform* parent,
     pinned->canvas = canvas;
     pinned->title = UIFactory::Label("Title", card, {0, 95}, {420, 50}, "", 32);
     engine::GameObject* rows = UIFactory::Element("Costs", card, {0, -25}, {420, 180});
-    auto* layout = rows->AddComponent<engine::VerticalLayoutGroup>();
-    layout->spacing = 4;
     pinned->costRoot = rows->transform();
     pinned->costTemplate = TemplateRegistry::Find(CostRow);
     return pinned;

@@ -85,6 +85,7 @@ ShopPopup* QuantityPopup(engine::Transform* canvas, GameData* gameData) {
     engine::Transform* body = UIFactory::Image("Body", root->transform(), {0, 0}, {900, 640}, kPanel, "UISprite")->transform();
     auto* popup = root->AddComponent<Popup>();
     popup->panelTransform = body;
+    popup->disableSceneObjectWhenClosed = true;  // nothing in it runs while closed
     auto* shop = root->AddComponent<ShopPopup>();
     shop->popup = popup;
     shop->playerInventory = gameData ? gameData->playerInventory : nullptr;
@@ -168,6 +169,8 @@ ShopTemplates::Shop ShopTemplates::BuildShop(engine::Transform* canvas, GameData
     engine::Transform* body = UIFactory::Image("Body", root->transform(), {0, 0}, {1600, 880}, kPanel, "UISprite")->transform();
     auto* popup = root->AddComponent<Popup>();
     popup->panelTransform = body;
+    // The restock timers run from the saved times: nothing needs the closed shop.
+    popup->disableSceneObjectWhenClosed = true;
     Shop shop;
     shop.buy = Row(body, "BuyTab", 200, ShopTypes::Buy, gameData ? gameData->buyShopData : nullptr, gameData,
                    defaultItem, startingKey);

@@ -108,6 +108,7 @@ PotionUnlockPanel* WitchHutTemplates::BuildBrewingPanel(engine::Transform* canva
     auto* warning = warnGo->AddComponent<Popup>();
     warning->panelTransform = wbody;
     warning->firstSelected = cancel->gameObject();
+    warning->disableSceneObjectWhenClosed = true;
     engine::Handle<Popup> w(warning);
     ButtonResponse::On(confirm, [p] {
         if (p) p->OnBrewNewTier();
@@ -129,8 +130,6 @@ UnlockableDisplayer* WitchHutTemplates::BuildPotionList(engine::Transform* paren
     Register();
     engine::DeferAwakeScope defer;
     engine::GameObject* root = UIFactory::Element("PotionList", parent, {0, -120}, {1100, 200});
-    auto* row = root->AddComponent<engine::HorizontalLayoutGroup>();
-    row->spacing = 30;
     auto* displayer = root->AddComponent<UnlockableDisplayer>();
     displayer->unlockPanel = panel;
     auto* list = root->AddComponent<UnlockablesList>();
@@ -139,7 +138,12 @@ UnlockableDisplayer* WitchHutTemplates::BuildPotionList(engine::Transform* paren
     list->unlockables = potions;
     list->listOrigin = root->transform();
     engine::Handle<UnlockableDisplayer> d(displayer);
-    for (UnlockableButton* b : list->SetList()) {
+    std::vector<UnlockableButton*> buttons = list->SetList();
+    // Placed once in a centred row: the list never changes while shown.
+    for (size_t i = 0; i < buttons.size(); ++i)
+        engine::RectTransform::Of(buttons[i]->gameObject())
+            ->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(buttons.size() - 1) / 2) * 210, 0});
+    for (UnlockableButton* b : buttons) {
         engine::Handle<UnlockableButton> hb(b);
         b->gameObject()->name = "Potion_" + (b->GetUnlockable() ? b->GetUnlockable()->name : std::string());
         ButtonResponse::On(b->GetComponent<engine::Button>(), [d, hb] {

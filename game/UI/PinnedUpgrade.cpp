@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Loot/Coin.h"
 #include "game/Loot/Inventory.h"
 #include "game/Managers/LootManager.h"
@@ -64,6 +65,12 @@ void PinnedUpgrade::CreateCostObject(ItemScriptableObject* item, int cost) {
     if (!row) {
         engine::Log::Error("The pinned upgrade's cost row template has no cost row");
         return;
+    }
+    // Rows stack down from the top of their root; the card is built once.
+    if (auto* rect = engine::RectTransform::Of(row->gameObject())) {
+        float height = rect->sizeDelta.y;
+        float top = costRoot ? engine::RectTransform::Of(costRoot->gameObject())->sizeDelta.y / 2 : 0;
+        rect->SetAnchoredPosition({0, top - height / 2 - height * static_cast<float>(costs.size())});
     }
     row->playerInventory = playerInventory;
     row->ChangeItem(item, 0);

@@ -73,8 +73,13 @@ void RefreshPanel::Update() {
         int64_t s = remaining.ticks / engine::TimeSpan::TicksPerSecond;
         if (s < 0) s = 0;
         auto& loc = engine::Localization::Get();
-        std::string parts = loc.GetString(timeFormat, {Two(s % 60), Two(s / 60 % 60), Two(s / 3600 % 24)});
-        timerText->text = loc.GetString(timerTextFormat, {parts});
+        // The text changes once a second (or with the language): only then rebuilt.
+        if (s != shownSeconds || loc.SelectedIndex() != shownLocale || timerText->text.empty()) {
+            shownSeconds = s;
+            shownLocale = loc.SelectedIndex();
+            std::string parts = loc.GetString(timeFormat, {Two(s % 60), Two(s / 60 % 60), Two(s / 3600 % 24)});
+            timerText->text = loc.GetString(timerTextFormat, {parts});
+        }
     }
     if (payButton) payButton->interactable = CanPayRefresh();
     if (remaining.ticks <= 0) {

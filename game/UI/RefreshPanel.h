@@ -3,6 +3,7 @@
 // has passed and a pay-to-refresh-now button. The time lives in the owner's
 // saved variable, so the countdown runs on across sessions; refreshes stay
 // on the grid of the old target.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -55,6 +56,8 @@ private:
     void UpdatePayCost();
     bool canRefresh = false;
     bool warnedPeriod = false;
+    int64_t shownSeconds = -1;
+    int shownLocale = -1;
 };
 
 }  // namespace game
