@@ -29,6 +29,7 @@
 #include "game/UI/ButtonResponse.h"
 #include "game/UI/Popup.h"
 #include "game/UI/UIFactory.h"
+#include "game/Unlockables/AbilitySO.h"
 #include "game/Unlockables/UnlockableSO.h"
 
 namespace game {
@@ -100,6 +101,8 @@ void CampEconomy::Build(engine::Transform* buttons, CampController* camp) {
                                                      "EnergiseMultiplier", "BlastPhase", "BlastCooldown",
                                                      "BlastDamage", "BlastSize"}),
                                               available, unavailable);
+        WitchHutTemplates::BuildAbilityNames(hut, {reg.Find<AbilitySO>("Ability Dash"), reg.Find<AbilitySO>("Ability Energise"),
+                                                   reg.Find<AbilitySO>("Ability Blast")});
     }
     CampPanelTemplates::BuildPinnedUpgrade(panels->transform(), gameData, inventory);
     // The reveal goes last: it draws over every panel.

@@ -47,6 +47,7 @@
 #include "game/UI/ItemUIFrame.h"
 #include "game/UI/Popup.h"
 #include "game/UI/UIFactory.h"
+#include "game/Settings/GameSettings.h"
 #include "game/UI/UnlockAnimation.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Unlockables/UnlockableSO.h"
@@ -297,6 +298,8 @@ CaveSelection* BuildCaveSelection(CampUI* screen, Transform* panel, UpgradeAnima
     reveal->parentCanvas = screen->canvasGroup ? screen->canvasGroup : engine::Handle<engine::CanvasGroup>(screen->GetComponent<engine::CanvasGroup>());
     engine::Handle<CaveSelection> s2(selection);
     reveal->targetImage = nullptr;
+    reveal->unlockSound = A<AudioEventSO>("Sound CaveUnlock");
+    reveal->playerSettings = A<GameSettings>("PlayerSettings");
     reveal->unlockedText = UIFactory::Label("Unlocked", revealGo->transform(), {0, 0}, {900, 120}, T_("cave.unlocked"), 80)
                                ->transform();
     if (caveReveal) {

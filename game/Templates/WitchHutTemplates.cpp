@@ -12,6 +12,7 @@
 #include "game/Audio/AudioEventSO.h"
 #include "game/Camp/Unlockables/UnlockableDisplayer.h"
 #include "game/Camp/Unlockables/UnlockablesList.h"
+#include "game/Camp/WitchHut/AbilityName.h"
 #include "game/Camp/WitchHut/PotionUnlockPanel.h"
 #include "game/Camp/WitchHut/PotionUnlockableButton.h"
 #include "game/Templates/CampPanelTemplates.h"
@@ -152,6 +153,23 @@ UnlockableDisplayer* WitchHutTemplates::BuildPotionList(engine::Transform* paren
         if (made) made->push_back(static_cast<PotionUnlockableButton*>(b));
     }
     return displayer;
+}
+
+std::vector<AbilityName*> WitchHutTemplates::BuildAbilityNames(engine::Transform* parent,
+                                                               const std::vector<AbilitySO*>& abilities) {
+    engine::DeferAwakeScope defer;
+    std::vector<AbilityName*> made;
+    for (size_t i = 0; i < abilities.size(); ++i) {
+        float y = 300 - 150 * static_cast<float>(i);
+        engine::GameObject* go = UIFactory::Element("AbilityName" + std::to_string(i), parent, {-790, y}, {340, 140});
+        auto* a = go->AddComponent<AbilityName>();
+        a->ability = abilities[i];
+        a->abilityIcon = UIFactory::Image("Icon", go->transform(), {-125, 0}, {80, 80}, engine::Color::white());
+        a->abilityName = UIFactory::Label("Name", go->transform(), {45, 35}, {250, 44}, "", 32);
+        a->abilityDesc = UIFactory::Label("Description", go->transform(), {45, -20}, {250, 70}, "", 20);
+        made.push_back(a);
+    }
+    return made;
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@ class Transform;
 
 namespace game {
 
+class AbilityName;
+class AbilitySO;
 class GameData;
 class Inventory;
 class PotionUnlockPanel;
@@ -30,6 +32,8 @@ public:
     static UnlockableDisplayer* BuildPotionList(engine::Transform* parent, PotionUnlockPanel* panel,
                                                 const std::vector<UnlockableSO*>& potions,
                                                 std::vector<PotionUnlockableButton*>* made = nullptr);
+    // Each ability's name, description and icon, down the screen's left side.
+    static std::vector<AbilityName*> BuildAbilityNames(engine::Transform* parent, const std::vector<AbilitySO*>& abilities);
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/Managers/LevelManager.h"
 #include "game/Player/PlayerInteract.h"
 #include "game/Saving/GameData.h"
+#include "game/UI/Popup.h"
 #include "game/UI/UpgradeAnimation.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Unlockables/UnlockableSO.h"
@@ -121,6 +122,37 @@ TEST_F(CampEconomyEndToEndTest, ARunsOreBuysThePickaxeThroughTheRevealAndTheSave
     auto* player = world().FindObjectOfType<game::PlayerInteract>();
     EXPECT_FLOAT_EQ(player->GetDamage(), pickaxe->GetStatValue());
     EXPECT_GT(player->GetDamage(), firstDamage);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), 0u) << log().Dump();
+}
+
+// The tutorial's starting key is forged at the blacksmith's key page, in
+// play: the tutorial's coins and bought ore pay for it through the reveal.
+TEST_F(CampEconomyEndToEndTest, TheStartingKeyIsForgedOnTheKeyPage) {
+    data->storyStates.hasFinishedBlacksmith->SetValue(false);
+    data->storyStates.hasSeenBlacksmith->SetValue(true);
+    auto* key = engine::AssetRegistry::Get().Find<game::UnlockableSO>("Unlock RegularKey");
+    ASSERT_TRUE(key && key->itemReward);
+    world().LoadSceneNow(game::CampSceneName);
+    Step(2);
+    const game::UnlockCost& row = key->UnlockCosts.at(0);
+    key->coinObject->AdjustCount(row.coinCost, false);
+    key->playerInventory->AddToDictionary(row.unlockInputs.at(0).item->itemId, row.unlockInputs.at(0).cost);
+    ASSERT_TRUE(key->IsAffordable(false));
+
+    auto* keys = Named<game::Popup>("KeyPage");
+    ASSERT_NE(keys, nullptr);
+    keys->Display();
+    StepSeconds(0.6f);
+    ClickOn("Key_Unlock RegularKey");
+    StepSeconds(0.6f);
+    EXPECT_EQ(Selected(), "Buy");
+    engine::EventSystem::current()->Submit();
+    StepSeconds(4.2f);
+    ASSERT_EQ(Selected(), "Accept");
+    engine::EventSystem::current()->Submit();
+    Step();
+    EXPECT_EQ(key->playerInventory->CountOf(key->itemReward->itemId), 1);
+    EXPECT_EQ(key->playerInventory->CountOf(row.unlockInputs.at(0).item->itemId), 0);
     EXPECT_EQ(log().Count(engine::LogLevel::Error), 0u) << log().Dump();
 }
 

@@ -10,6 +10,7 @@
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Camp/Blacksmith/UnlockPanel.h"
 #include "game/Camp/Unlockables/UnlockableButton.h"
+#include "game/Camp/WitchHut/AbilityName.h"
 #include "game/Camp/Unlockables/UnlockableDisplayer.h"
 #include "game/Camp/Unlockables/UnlockableIndicator.h"
 #include "game/Camp/Unlockables/UnlockableLoader.h"
@@ -29,6 +30,8 @@
 #include "game/UI/PotionAlertToggler.h"
 #include "game/UI/StatProgress.h"
 #include "game/UI/UIFactory.h"
+#include "game/UI/UpgradeAnimation.h"
+#include "game/Unlockables/AbilitySO.h"
 #include "game/UI/UnlockableMaxedIndicator.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Unlockables/UnlockableSO.h"
@@ -357,6 +360,30 @@ TEST_F(CampWidgetsTest, TheDisplayerOpensThePanelForTheChosenButton) {
     StepSeconds(0.6f);
     EXPECT_FALSE(b->Selected());
     EXPECT_FALSE(panel->popup->IsDisplaying());
+}
+
+// The ability's name and the icon of its phase, redrawn after a purchase.
+TEST_F(CampWidgetsTest, AnAbilitysNameFollowsItsPhase) {
+    auto* phase = engine::AssetRegistry::Get().Create<game::StatSO>("DashPhaseStat");
+    phase->statValues = {0, 1, 2};
+    auto* dash = engine::AssetRegistry::Get().Create<game::AbilitySO>("Ability Dash");
+    dash->phaseStat = phase;
+    dash->abilityName = "Dash";
+    dash->abilityIcons = {{"dash0", "dash0_cropped"}, {"dash1", "dash1_cropped"}, {"dash2", "dash2_cropped"}};
+    game::AbilityName* a = nullptr;
+    {
+        engine::DeferAwakeScope defer;
+        a = canvas->gameObject()->AddComponent<game::AbilityName>();
+        a->ability = dash;
+        a->abilityName = game::UIFactory::Label("Name", canvas->transform(), {0, 0}, {10, 10}, "");
+        a->abilityIcon = game::UIFactory::Image("Icon", canvas->transform(), {0, 0}, {10, 10}, engine::Color::white());
+    }
+    EXPECT_EQ(a->abilityName->text, "Dash");
+    EXPECT_EQ(a->abilityIcon->sprite, "dash0_cropped");
+    phase->SetStatIndex(2);
+    EXPECT_EQ(a->abilityIcon->sprite, "dash0_cropped") << "only a purchase redraws it";
+    game::UpgradeAnimation::OnUpgradePurchased.Invoke();
+    EXPECT_EQ(a->abilityIcon->sprite, "dash2_cropped");
 }
 
 }  // namespace
