@@ -16,10 +16,10 @@ float Query(RectTransform* rect, int axis, int kind, float fallback) {
     if (!rect) return 0;
     float best = fallback;
     int bestPriority = std::numeric_limits<int>::min();
-    for (auto& c : rect->gameObject()->Components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+    // Through the object's remembered lookups: layouts ask every frame, and a
+    // cast over every component was most of an interface frame.
+    for (ILayoutElement* e : rect->gameObject()->GetComponents<ILayoutElement>()) {
+        if (auto* b = dynamic_cast<Behaviour*>(e); b && !b->isActiveAndEnabled()) continue;
         float v = -1;
         if (kind == 0) v = axis == 0 ? e->minWidth() : e->minHeight();
         if (kind == 1) v = axis == 0 ? e->preferredWidth() : e->preferredHeight();
