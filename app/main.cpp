@@ -221,8 +221,14 @@ int main(int argc, char** argv) {
                 [](const std::string& name) { return game::ScriptedRun::SceneIs(name); }});
     script.Add({"wait-floor", "N", [](const std::string&) {}, FloorProblem,
                 [](const std::string& n) { return game::ScriptedRun::FloorReached(std::stoi(n)); }});
-    script.Add({"walk-to", "exit|lever", [](const std::string& target) { game::ScriptedRun::WalkTo(target); },
-                game::ScriptedRun::CheckWalkTarget, [](const std::string&) { return true; }});
+    // The player walks there; a walk that cannot start or finish fails the run.
+    script.Add({"walk-to", "exit|lever", [](const std::string& target) {
+                    if (!game::ScriptedRun::WalkTo(target)) engine::Application::Quit(1);
+                }, game::ScriptedRun::CheckWalkTarget, [](const std::string&) {
+                    if (!game::ScriptedRun::WalkStep()) return false;
+                    if (game::ScriptedRun::WalkFailed()) engine::Application::Quit(1);
+                    return true;
+                }});
     script.Add({"raise", "CHANNEL", [](const std::string& name) { game::ScriptedRun::Raise(name); }, {}, {}});
     script.Add({"click", "NAME", [](const std::string& name) { game::ScriptedRun::Click(name); }, {}, {}});
     script.Add({"give", "ITEM N", [](const std::string& arg) { game::ScriptedRun::Give(arg); },

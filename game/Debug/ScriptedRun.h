@@ -12,10 +12,17 @@ public:
     static bool SceneIs(const std::string& name);
     // The run plays floor `floor` (its fade-in has ended).
     static bool FloorReached(int floor);
-    // Goes to the floor's "exit" or "lever" and uses it. Without a player in
-    // the cave the tile is used at once. Gives false (and logs why) when the
-    // target is missing.
+    // Starts the player walking to the floor's "exit" or "lever" over the
+    // walking mesh's free cells, steered through the movement input as a
+    // pad's stick would.
+    // Without a player in the cave the tile is used at once. Gives false (and
+    // logs why) when the target is missing or no path leads beside it.
     static bool WalkTo(const std::string& target);
+    // One frame of the walk; true once it is over: arrived, turned to the
+    // tile and used it, or failed (stuck, out of time, tile not in reach).
+    static bool WalkStep();
+    // The last walk failed; its error line is logged.
+    static bool WalkFailed();
     // Raises the channel asset `name`; false (and an error line) when there is none.
     static bool Raise(const std::string& name);
     // Presses and releases the pointer on the middle of the active, visible

@@ -15,8 +15,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endforeach()
   # No tutorial room: the script walks to levers and exits.
   string(JSON loop REMOVE "${loop}" 0 tutorialRoom)
-  # A short countdown, so the run ends soon after the third exit.
-  string(JSON loop SET "${loop}" 0 maxTime 4)
+  # A countdown long enough to walk three floors (about a minute), so the
+  # run ends soon after the third exit.
+  string(JSON loop SET "${loop}" 0 maxTime 90)
   string(JSON loop SET "${loop}" 0 newFloorTime 1)
   file(WRITE ${loop_file} "${loop}")
   # The tutorial's way into the cave first, then the run.
