@@ -1,7 +1,11 @@
 #include "game/Managers/GameManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+
+#include "engine/core/Prefs.h"
+#include "game/Variables/IntVariable.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -42,6 +46,18 @@ void GameManager::SetTransition(Transition* t) { transition.Reset(t); }
 
 void GameManager::Awake() {
     if (!engine::ClaimPersistentSingleton(this, instance)) return;
+    // The score of a run the title's table has not seen yet.
+    if (engine::Prefs::HasKey(RunScoreKey)) {
+        const std::string text = engine::Prefs::GetString(RunScoreKey);
+        int value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
+            engine::Log::Warning("The kept run score '" + text + "' is not a whole number of floors; it is dropped");
+            ClearScore();
+        } else {
+            score = value;
+        }
+    }
     engine::Tweens::SetCapacity(400, 50);
     ApplyCursor(cursorState);
 }
@@ -87,6 +103,11 @@ void GameManager::StartGame() {
     transition->PlaySquare(true, [this] { LoadGame(); });
 }
 
+void GameManager::ClearScore() {
+    score = 0;
+    if (engine::Prefs::HasKey(RunScoreKey)) engine::Prefs::DeleteKey(RunScoreKey);
+}
+
 void GameManager::LoadGame() {
     if (onRunLoading) onRunLoading();
     StartRoutine(LoadingGame(), "LoadingGame");
@@ -105,6 +126,9 @@ void GameManager::EndGame(bool defaultAnimation, bool playSound) {
     // would raise the game over twice and load the camp twice.
     if (runOver) return;
     runOver = true;
+    // The run's score is the floor it reached.
+    score = floorNumber ? std::max(0, floorNumber->Value()) : 0;
+    engine::Prefs::SetStringInBackground(RunScoreKey, std::to_string(score));
     TimeScaleOwner::Freeze(&kRunEndFreeze, "run end");
     LevelManager::seed = 0;
     Ingame = false;

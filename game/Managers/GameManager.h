@@ -18,6 +18,7 @@ class AudioEventSO;
 class GameData;
 class GameEvent;
 class HapticManager;
+class IntVariable;
 class Transition;
 
 class GameManager : public engine::Behaviour {
@@ -39,8 +40,15 @@ public:
     std::string cursorTexture = "Arrow";
     engine::Vector2 cursorHotspot{1, 0};
     GameEvent* OnReturnToMain = nullptr;  // optional
-    // Read by the high-score screen; nothing in the game sets it.
+    // The floor the run has reached: a run's score.
+    IntVariable* floorNumber = nullptr;
+    // Read by the high-score screen: the last run's score. The title comes
+    // only at the next start, so it is kept in the preferences until the
+    // title's table has checked it once.
     int score = 0;
+    static constexpr const char* RunScoreKey = "RunScore";
+    // The high-score table has checked the score: it is not offered again.
+    void ClearScore();
     // The cave starts loading behind the closed wipe (the loading screen).
     std::function<void()> onRunLoading;
 

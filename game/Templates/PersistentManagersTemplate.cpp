@@ -30,6 +30,7 @@
 #include "game/UI/RandomTipSetter.h"
 #include "game/UI/Transition.h"
 #include "game/UI/UIFactory.h"
+#include "game/Variables/IntVariable.h"
 
 namespace game {
 
@@ -104,6 +105,7 @@ void PersistentManagersTemplate::Build(engine::GameObject& root) {
     gm->introScene = IntroVoidSceneName;
     gm->endingScene = EndingSceneName;
     gm->gameOverSound = reg.Find<AudioEventSO>("GameOver");
+    gm->floorNumber = reg.Find<IntVariable>("FloorNumber");
     RandomTipSetter* tips = nullptr;
     gm->SetTransition(BuildTransition(root.transform(), tips));
     // Tips while the cave loads, gone once its first floor is set up.

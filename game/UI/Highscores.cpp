@@ -114,6 +114,8 @@ void Highscores::Show(bool showReplay, bool updateScores) {
     if (updateScores) {
         auto* gm = GameManager::Instance();
         CheckScore(gm ? static_cast<float>(gm->score) : 0.0f);
+        // One run is offered to the table once.
+        if (gm) gm->ClearScore();
     } else {
         Display(false);
     }

@@ -1,7 +1,8 @@
 # The whole game headless: boot → title → intro → camp → cave → three exits
 # → the countdown's game over → camp, on a fresh data folder and a content
 # copy whose floors 1-3 are lever floors. Run twice with one seed: the floors
-# must repeat. In script mode (cmake -P) it does the run and the checks.
+# must repeat. Then the next start enters the run's score in the high scores.
+# In script mode (cmake -P) it does the runs and the checks.
 if(CMAKE_SCRIPT_MODE_FILE)
   include(${CMAKE_CURRENT_LIST_DIR}/HeadlessRun.cmake)
   file(REMOVE_RECURSE ${OUT})
@@ -46,12 +47,27 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(NOT floors_first STREQUAL floors_second)
     message(FATAL_ERROR "one seed gave different floors:\n${floors_first}\n${floors_second}")
   endif()
+
+  # The next start: the run's score, the floor it reached, enters the table.
+  set(data ${OUT}/data-first)
+  quelmire_headless_run("high scores: " ${data} ${OUT}/scores.log "Boot;Title" log
+                        --seed 7 --frames 2000 --content ${OUT}/content --script ${HIGH_SCORES})
+  file(READ ${data}/prefs.json prefs)
+  string(JSON table GET "${prefs}" HighScores)
+  string(JSON name GET "${table}" highscoresSerialized 0 name)
+  string(JSON score GET "${table}" highscoresSerialized 0 score)
+  string(JSON kept ERROR_VARIABLE missing GET "${prefs}" RunScore)
+  if(NOT name STREQUAL "Player" OR NOT score EQUAL 4 OR missing STREQUAL "NOTFOUND")
+    message(FATAL_ERROR "high scores: best entry '${name}' ${score}, run score still kept: '${kept}'; "
+                        "expected Player with 4 and no kept score; log in ${OUT}/scores.log")
+  endif()
   return()
 endif()
 
 add_test(NAME app.full_run
   COMMAND ${CMAKE_COMMAND} "-DEXE=$<TARGET_FILE:quelmire>" "-DCONTENT=${QUELMIRE_CONTENT_DIR}"
           "-DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/full-run.script"
-          "-DTUTORIAL=${CMAKE_CURRENT_LIST_DIR}/tutorial.script" "-DOUT=${CMAKE_BINARY_DIR}/test-output/full-run"
+          "-DTUTORIAL=${CMAKE_CURRENT_LIST_DIR}/tutorial.script" "-DHIGH_SCORES=${CMAKE_CURRENT_LIST_DIR}/high-score.script"
+          "-DOUT=${CMAKE_BINARY_DIR}/test-output/full-run"
           -P ${CMAKE_CURRENT_LIST_FILE})
 set_tests_properties(app.full_run PROPERTIES TIMEOUT 900)

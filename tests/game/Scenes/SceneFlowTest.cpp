@@ -13,6 +13,11 @@
 #include "game/Tiles/TileVoidEntrance.h"
 #include "game/UI/Transition.h"
 #include "game/Variables/BoolVariable.h"
+#include "game/Variables/IntVariable.h"
+#include "game/UI/Highscores.h"
+#include "game/UI/StartScreen.h"
+#include "engine/core/Prefs.h"
+#include "engine/scene/GameObject.h"
 
 using game::GameManager;
 
@@ -159,6 +164,53 @@ TEST_F(SceneFlowTest, TheVoidEntranceEndsTheRunWhenEnteredNotWhenOpened) {
     game::TileVoidEntrance::triggerEnding();
     EXPECT_FALSE(GameManager::Ingame);
     EXPECT_TRUE(StepUntilScene(game::EndingSceneName, 10));
+}
+
+// A run's score is the floor it reached. The title comes only at the next
+// start, so the score waits in the preferences for the title's table, which
+// offers it once.
+TEST_F(SceneFlowTest, ARunsScoreIsTheFloorItReachedAndWaitsForTheNextTitle) {
+    EnterCave();
+    engine::AssetRegistry::Get().Find<game::IntVariable>("FloorNumber")->SetValue(6);
+    Manager().EndGame();
+    engine::AssetRegistry::Get().Find<game::IntVariable>("FloorNumber")->SetValue(9);
+    Manager().EndGameIce();  // the run is already over
+    EXPECT_EQ(Manager().score, 6);
+    engine::Prefs::WaitForBackgroundWrites();
+    ASSERT_TRUE(StepUntilScene(game::CampSceneName, 20));
+    Step(3);
+
+    // The next start: a new manager reads what was kept.
+    engine::Destroy(Manager().gameObject());
+    Step();
+    engine::Prefs::Reset();
+    world().LoadSceneNow(game::BootSceneName);
+    ASSERT_TRUE(StepUntilScene(game::TitleSceneName, 10));
+    EXPECT_EQ(Manager().score, 6);
+    auto* start = world().FindObjectOfType<game::StartScreen>();
+    ASSERT_NE(start, nullptr);
+    start->ShowHighscores();
+    EXPECT_TRUE(start->highscores->WaitingForName());
+    EXPECT_EQ(start->highscores->tempScore, 6.0f);
+    EXPECT_EQ(Manager().score, 0) << "offered once";
+    EXPECT_FALSE(engine::Prefs::HasKey(GameManager::RunScoreKey));
+}
+
+TEST_F(SceneFlowTest, AKeptRunScoreThatIsNoWholeNumberIsDropped) {
+    struct Case { const char* kept; int score; bool warned; };
+    const Case cases[] = {{"12", 12, false}, {"lots", 0, true}, {"-3", 0, true}, {"7 floors", 0, true}, {nullptr, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept ? c.kept : "none");
+        if (c.kept) engine::Prefs::SetString(GameManager::RunScoreKey, c.kept);
+        else engine::Prefs::DeleteKey(GameManager::RunScoreKey);
+        log().Clear();
+        auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        EXPECT_EQ(gm->score, c.score);
+        EXPECT_EQ(log().Contains(engine::LogLevel::Warning, "is not a whole number of floors"), c.warned);
+        EXPECT_EQ(engine::Prefs::HasKey(GameManager::RunScoreKey), c.score > 0);
+        engine::Destroy(gm->gameObject());
+        Step();
+    }
 }
 
 }  // namespace
