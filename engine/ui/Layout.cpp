@@ -12,14 +12,21 @@ namespace engine {
 
 namespace LayoutUtility {
 namespace {
-float Query(RectTransform* rect, int axis, int kind, float fallback) {
-    if (!rect) return 0;
+// Found through the object's remembered lookups: layouts ask every frame, and
+// a cast over every component was most of an interface frame.
+std::vector<ILayoutElement*> Elements(RectTransform* rect) {
+    std::vector<ILayoutElement*> out = rect->gameObject()->GetComponents<ILayoutElement>();
+    std::erase_if(out, [](ILayoutElement* e) {
+        auto* b = dynamic_cast<Behaviour*>(e);
+        return b && !b->isActiveAndEnabled();
+    });
+    return out;
+}
+
+float Query(RectTransform* rect, const std::vector<ILayoutElement*>& elements, int axis, int kind, float fallback) {
     float best = fallback;
     int bestPriority = std::numeric_limits<int>::min();
-    // Through the object's remembered lookups: layouts ask every frame, and a
-    // cast over every component was most of an interface frame.
-    for (ILayoutElement* e : rect->gameObject()->GetComponents<ILayoutElement>()) {
-        if (auto* b = dynamic_cast<Behaviour*>(e); b && !b->isActiveAndEnabled()) continue;
+    for (ILayoutElement* e : elements) {
         float v = -1;
         if (kind == 0) v = axis == 0 ? e->minWidth() : e->minHeight();
         if (kind == 1) v = axis == 0 ? e->preferredWidth() : e->preferredHeight();
@@ -42,9 +49,21 @@ float Query(RectTransform* rect, int axis, int kind, float fallback) {
     return best;
 }
 }  // namespace
-float GetMinSize(RectTransform* rect, int axis) { return Query(rect, axis, 0, 0); }
-float GetPreferredSize(RectTransform* rect, int axis) { return std::max(GetMinSize(rect, axis), Query(rect, axis, 1, 0)); }
-float GetFlexibleSize(RectTransform* rect, int axis) { return Query(rect, axis, 2, 0); }
+float GetMinSize(RectTransform* rect, int axis) { return rect ? Query(rect, Elements(rect), axis, 0, 0) : 0; }
+float GetPreferredSize(RectTransform* rect, int axis) {
+    if (!rect) return 0;
+    const auto elements = Elements(rect);
+    return std::max(Query(rect, elements, axis, 0, 0), Query(rect, elements, axis, 1, 0));
+}
+float GetFlexibleSize(RectTransform* rect, int axis) { return rect ? Query(rect, Elements(rect), axis, 2, 0) : 0; }
+void GetSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
+    min = preferred = flexible = 0;
+    if (!rect) return;
+    const auto elements = Elements(rect);
+    min = Query(rect, elements, axis, 0, 0);
+    preferred = std::max(min, Query(rect, elements, axis, 1, 0));
+    flexible = Query(rect, elements, axis, 2, 0);
+}
 }  // namespace LayoutUtility
 
 // ---------------------------------------------------------------- LayoutGroup
@@ -137,9 +156,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
         pref = min;
         flex = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        pref = LayoutUtility::GetPreferredSize(child, axis);
-        flex = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, pref, flex);
     }
     if (forceExpand) flex = std::max(flex, 1.0f);
 }

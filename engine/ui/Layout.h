@@ -65,6 +65,8 @@ namespace LayoutUtility {
 float GetMinSize(RectTransform* rect, int axis);
 float GetPreferredSize(RectTransform* rect, int axis);
 float GetFlexibleSize(RectTransform* rect, int axis);
+// The three at once, asking the object once.
+void GetSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
 }  // namespace LayoutUtility
 
 class LayoutGroup : public LayoutController, public ILayoutElement {
