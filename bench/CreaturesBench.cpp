@@ -8,16 +8,19 @@
 #include "BenchCaves.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
 #include "game/Debug/StandInTarget.h"
 #include "game/Enemy/Enemy.h"
 #include "game/Enemy/EnemyAI.h"
 #include "game/Enemy/EnemyAttributesScriptableObject.h"
 #include "game/Enemy/EnemySpawnRatesScriptableObject.h"
 #include "game/Enemy/EnemySpawner.h"
+#include "game/Enemy/EnemyMovement.h"
 #include "game/Enemy/Explosion.h"
 #include "game/Enemy/Projectile.h"
 #include "game/Generation/CaveDataScriptableObject.h"
@@ -116,8 +119,10 @@ void BM_SpawnWave10(benchmark::State& state) {
         spawner->SpawnEnemies(10);
         allocs += bench::AllocationCount() - before;
         state.PauseTiming();
+        // A whole frame between waves, as a floor reset has: the creatures go
+        // and their finished tweens and routines are let go.
         spawner->OnLevelReset();
-        engine::World::Get().EndFrame();
+        engine::World::Get().Step(kFrame);
         state.ResumeTiming();
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
@@ -186,25 +191,34 @@ void BM_ExplosionCrowd(benchmark::State& state) {
         ++tiles;
     }
     std::vector<Enemy*> crowd;
+    std::vector<Vector3> homes;
     for (int i = 0; i < 30; ++i) {
         float a = static_cast<float>(i) * 0.7f;
-        crowd.push_back(cave.Spawn(centre + Vector3{std::sin(a), 0, std::cos(a)} * (1.0f + 0.12f * static_cast<float>(i))));
+        homes.push_back(centre + Vector3{std::sin(a), 0, std::cos(a)} * (1.0f + 0.12f * static_cast<float>(i)));
+        crowd.push_back(cave.Spawn(homes.back()));
     }
     for (int i = 0; i < 32; ++i) engine::World::Get().Step(kFrame);
     uint64_t allocs = 0;
+    int64_t struck = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // A frame between blasts: the pushes and flashes of the last one run out.
+        // A frame between blasts; then the last blast's flashes end and the
+        // crowd stands where it began, so every blast meets all 30 afresh.
         engine::World::Get().Step(kFrame);
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            engine::Tweens::Complete(crowd[i]->flashMaterial.get());
+            crowd[i]->transform()->SetPosition(homes[i]);
+            if (auto* agent = crowd[i]->EnemyMovementScript()->Agent(); agent && agent->enabled()) agent->Warp(homes[i]);
+            struck += crowd[i]->CanBeDamaged() ? 1 : 0;
+        }
         const uint64_t before = bench::AllocationCount();
         state.ResumeTiming();
         Explosion::Explode(centre, 5, 1, false, false);
-        state.PauseTiming();
-        allocs += bench::AllocationCount() - before;
-        state.ResumeTiming();
+        allocs += bench::AllocationCount() - before;  // a counter read: no pause needed
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
     state.counters["tiles"] = tiles;
+    state.counters["creatures"] = benchmark::Counter(static_cast<double>(struck), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ExplosionCrowd)->Unit(benchmark::kMicrosecond);
 

@@ -359,6 +359,23 @@ bool NavMesh::SamplePosition(Vector3 p, NavMeshHit& hit, float maxDistance, int 
         }
     };
     const Vector2Int home = WorldToCell(p);
+    // A point well inside a walkable cell is its own nearest point: every
+    // other cell lies at least twice the inset away (near the mesh's height,
+    // so that margin cannot round away).
+    if (home.x >= 0 && home.y >= 0 && home.x < d.desc.width && home.y < d.desc.height && dy * dy < 1) {
+        const int idx = home.x + home.y * d.desc.width;
+        const float cx = d.desc.cellZero.x + static_cast<float>(home.x), cz = d.desc.cellZero.z + static_cast<float>(home.y);
+        if (p.x >= cx - 0.5f + inset && p.x <= cx + 0.5f - inset && p.z >= cz - 0.5f + inset && p.z <= cz + 0.5f - inset) {
+            consider(idx);
+            if (bestIdx >= 0) {
+                hit.position = bestPoint;
+                hit.distance = std::sqrt(best);
+                hit.mask = 1;
+                hit.hit = true;
+                return true;
+            }
+        }
+    }
     int ax, az, bx, bz;
     if (!d.CellsTouching(p.x - horiz, p.z - horiz, p.x + horiz, p.z + horiz, ax, az, bx, bz)) return false;
     if (home.x < ax || home.y < az || home.x > bx || home.y > bz || (bx - ax + 1) * (bz - az + 1) <= 64) {

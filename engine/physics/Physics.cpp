@@ -162,12 +162,23 @@ void OverlapCandidates(PhysicsScene& s, const WorldShape& q, int mask, bool hitT
         if (!cellTest(s.CellColumn(idx))) return;
         visit(s.cellBound[static_cast<size_t>(idx)], true);
     });
-    s.ForEntriesInRect(q.min.x, q.min.z, q.max.x, q.max.z, [&](const PhysicsScene::Entry& e) {
+    auto offer = [&](const PhysicsScene::Entry& e) {
         if (!EntryMatches(e, mask, hitTriggers)) return;
         if (e.s.max.y < q.min.y || e.s.min.y > q.max.y) return;
         if (!entryTest(e)) return;
         visit(e.c, false);
-    });
+    };
+    if (s.HashReady()) {
+        s.ForEntriesInRect(q.min.x, q.min.z, q.max.x, q.max.z, offer);
+        return;
+    }
+    // No hash since the last change: one pass over the entries costs less
+    // than building it. The margin keeps every exact contact in.
+    constexpr float pad = 0.01f;
+    for (const PhysicsScene::Entry& e : s.entries)
+        if (!(e.s.max.x < q.min.x - pad || e.s.min.x > q.max.x + pad || e.s.max.z < q.min.z - pad ||
+              e.s.min.z > q.max.z + pad))
+            offer(e);
 }
 
 void OverlapShapeInto(const WorldShape& q, int mask, QueryTriggerInteraction qt, std::vector<Collider*>& out) {

@@ -41,7 +41,7 @@ void PhysicsScene::Register(Collider* c) {
     if (c->slot >= 0) return;
     c->slot = static_cast<int>(colliders.size());
     colliders.push_back(c);
-    dirty = true;
+    dirty = orderDirty = true;
     EnsureSystem();
 }
 
@@ -70,7 +70,7 @@ void PhysicsScene::Unregister(Collider* c) {
         colliders.pop_back();
     }
     c->slot = -1;
-    dirty = true;
+    dirty = orderDirty = true;
 }
 
 void PhysicsScene::RegisterBody(Rigidbody* b) {
@@ -103,6 +103,14 @@ void PhysicsScene::RefreshCell(int idx) {
 void PhysicsScene::Sync() {
     dirty = false;
     for (int idx : boundCells) RefreshCell(idx);
+    // Stable order whatever the registration history: the registry is kept
+    // sorted by id, so the snapshot comes out sorted.
+    if (orderDirty) {
+        std::sort(colliders.begin(), colliders.end(),
+                  [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+        for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot = static_cast<int>(i);
+        orderDirty = false;
+    }
     entries.clear();
     entries.reserve(colliders.size());
     solidEntryLayers = triggerEntryLayers = 0;
@@ -120,9 +128,7 @@ void PhysicsScene::Sync() {
         (e.trigger ? triggerEntryLayers : solidEntryLayers) |= 1u << e.layer;
         entries.push_back(e);
     }
-    // Stable order whatever the registration history.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
-    BuildHash();
+    hashStale = true;
 }
 
 void PhysicsScene::BuildHash() {
@@ -183,7 +189,8 @@ void PhysicsScene::BuildHash() {
     }
     for (size_t b = 0; b < nb; ++b) bucketStart[b + 1] += bucketStart[b];
     bucketItems.assign(bucketStart[nb], 0u);
-    std::vector<uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+    std::vector<uint32_t>& fill = hashFill;
+    fill.assign(bucketStart.begin(), bucketStart.end() - 1);
     for (size_t i = 0; i < entries.size(); ++i) {
         if (spans[i].x0 < 0) continue;
         for (int z = spans[i].z0; z <= spans[i].z1; ++z)

@@ -101,8 +101,18 @@ public:
     std::vector<uint32_t> farItems;  // wholly outside the hashed area (parked objects)
     std::vector<uint32_t> stamps;
     uint32_t stamp = 0;
+    // The hash is built by the first query that walks it: a lone overlap
+    // after things moved looks at the entries directly.
+    bool HashReady() const { return !hashStale; }
+    void EnsureHash() {
+        if (hashStale) {
+            BuildHash();
+            hashStale = false;
+        }
+    }
     template <class F>
     void ForEntriesInRect(float x0, float z0, float x1, float z1, F&& f) {
+        EnsureHash();
         for (uint32_t i : bigItems) f(entries[i]);
         if (!farItems.empty() && (x0 < hashX0 || z0 < hashZ0 || x1 > hashX0 + static_cast<float>(hashW) * bucketSize ||
                                   z1 > hashZ0 + static_cast<float>(hashH) * bucketSize || hashW == 0)) {
@@ -166,6 +176,9 @@ public:
 
 private:
     bool dirty = true;
+    bool orderDirty = true;
+    bool hashStale = true;  // colliders joined or left since they were last sorted
+    std::vector<uint32_t> hashFill;
     void BuildHash();
 };
 

@@ -171,7 +171,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
 }
 
 void World::OnComponentAttached(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    Behaviour* b = c->AsBehaviour();
     if (!b) return;
     RegisterBehaviour(b);
     if (deferDepth > 0) {

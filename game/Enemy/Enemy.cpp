@@ -50,9 +50,9 @@ void Enemy::ResetStatics() {
 QUELMIRE_STATIC_RESET(EnemyStatics) { Enemy::ResetStatics(); }
 
 void Enemy::Awake() {
-    aiScript = GetComponent<EnemyAI>();
-    attackerScript = GetComponent<EnemyAttacker>();
-    movementScript = GetComponent<EnemyMovement>();
+    if (!aiScript) aiScript = GetComponent<EnemyAI>();
+    if (!attackerScript) attackerScript = GetComponent<EnemyAttacker>();
+    if (!movementScript) movementScript = GetComponent<EnemyMovement>();
     if (aiScript) aiScript->MainScript = this;
     if (attackerScript) attackerScript->MainScript = this;
     if (movementScript) movementScript->MainScript = this;
@@ -61,6 +61,7 @@ void Enemy::Awake() {
     if (flashMaterial) flashMaterial = flashMaterial->Clone();
     if (enemyRenderer && enemyMaterial) enemyRenderer->sharedMaterial = enemyMaterial;
     for (engine::Transform* child : transform()->children()) {
+        if (enemyAnimator && visionConeScript) break;
         if (!enemyAnimator) enemyAnimator = child->gameObject()->GetComponentInChildren<engine::Animator>(true);
         if (!visionConeScript) visionConeScript = child->gameObject()->GetComponentInChildren<VisionCone>(true);
     }

@@ -104,6 +104,14 @@ public:
 
     engine::Animator* enemyAnimator = nullptr;
 
+    // The siblings the creature template made with the hub: Awake looks up
+    // only what is left unset.
+    void UseParts(EnemyAI* ai, EnemyAttacker* attacker, EnemyMovement* movement, VisionCone* cone) {
+        aiScript = ai;
+        attackerScript = attacker;
+        movementScript = movement;
+        visionConeScript = cone;
+    }
     void Init(EnemyAttributesScriptableObject* attributes, engine::Transform* startingTarget);
     void ForceAgro();
 

@@ -22,14 +22,14 @@ using engine::Vector3;
 
 void EnemyMovement::Init(engine::LayerMask collisionLayer, std::optional<int> agentType) {
     EnemyAttributesScriptableObject* a = MainScript->Attributes();
-    agent = GetComponent<engine::NavMeshAgent>();
+    if (!agent) agent = GetComponent<engine::NavMeshAgent>();
     if (agent) {
         agent->radius = a->movementWidth;
         agent->height = a->movementHeight;
         agent->SetEnabled(false);
         if (agentType) agent->agentTypeID = *agentType;
     }
-    rb = GetComponent<engine::Rigidbody>();
+    if (!rb) rb = GetComponent<engine::Rigidbody>();
     if (rb) {
         rb->includeLayers = collisionLayer;
         rb->excludeLayers = engine::LayerMask(~collisionLayer.value);

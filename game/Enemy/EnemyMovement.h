@@ -32,6 +32,12 @@ public:
     bool IsJumping() const { return midJump; }
     bool Jumping() const { return jumping; }
 
+    // The agent and body the creature template made: Init looks up only
+    // what is left unset.
+    void UseParts(engine::NavMeshAgent* navAgent, engine::Rigidbody* body) {
+        agent = navAgent;
+        rb = body;
+    }
     void Init(engine::LayerMask collisionLayer, std::optional<int> agentType);
     // Snaps the creature onto the mesh; false (with an error) when no mesh
     // lies within reach.

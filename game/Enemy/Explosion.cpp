@@ -1,6 +1,7 @@
 #include "game/Enemy/Explosion.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,19 @@ std::pair<T*, engine::Behaviour*> FindUp(engine::GameObject* go) {
     return {nullptr, nullptr};
 }
 
+// Creatures are most of what a blast finds: their exact type skips the casts.
+Enemy* AsCreature(engine::Behaviour* b) { return typeid(*b) == typeid(Enemy) ? static_cast<Enemy*>(b) : nullptr; }
+
+std::pair<IDamageable*, engine::Behaviour*> FindDamageable(engine::GameObject* go) {
+    for (auto& c : go->Components()) {
+        engine::Behaviour* b = c->AsBehaviour();
+        if (!b || c->IsDestroyPending()) continue;
+        if (Enemy* e = AsCreature(b)) return {e, b};
+        break;
+    }
+    return FindUp<IDamageable>(go);
+}
+
 struct Struck {
     IDamageable* target;
     engine::Object* object;
@@ -51,10 +65,14 @@ void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePla
     if (damagePlayer) mask |= 1 << Layers::Player;
     for (engine::Collider* c : engine::Physics::OverlapSphere(origin, static_cast<float>(radius), mask)) {
         engine::GameObject* go = c->gameObject();
-        if (auto [d, b] = FindUp<IDamageable>(go); d && d->CanBeDamaged()) {
+        if (auto [d, b] = FindDamageable(go); d && d->CanBeDamaged()) {
             IDamageable* found = d;  // clang 14 cannot capture a structured binding
             bool known = std::any_of(list.begin(), list.end(), [found](const Struck& s) { return s.target == found; });
-            if (!known) list.push_back({d, b, dynamic_cast<TileDestroyable*>(b), dynamic_cast<Enemy*>(b)});
+            if (!known) {
+                Enemy* e = AsCreature(b);
+                if (e) list.push_back({d, b, nullptr, e});
+                else list.push_back({d, b, dynamic_cast<TileDestroyable*>(b), dynamic_cast<Enemy*>(b)});
+            }
         }
         if (damagePlayer)
             if (IEnemyTarget* t = FindUp<IEnemyTarget>(go).first; t && !(t->InvulnerabilityTime() > 0))

@@ -58,22 +58,22 @@ void BuildEnemy(GameObject& root) {
     root.layer = Layers::Enemy;
     // The hub first: it wakes before its siblings and wires them.
     auto* hub = root.AddComponent<Enemy>();
-    root.AddComponent<EnemyAI>();
-    root.AddComponent<EnemyMovement>();
-    root.AddComponent<EnemyAttacker>();
+    auto* ai = root.AddComponent<EnemyAI>();
+    auto* movement = root.AddComponent<EnemyMovement>();
+    auto* attacker = root.AddComponent<EnemyAttacker>();
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->isKinematic = true;
     auto* col = root.AddComponent<engine::SphereCollider>();
     col->radius = 0.4f;
     // Shots and the player's hits reach the creature whatever its body ignores.
     col->includeLayers = engine::LayerMask((1 << Layers::Projectile) | (1 << Layers::Player));
-    root.AddComponent<engine::NavMeshAgent>();
+    movement->UseParts(root.AddComponent<engine::NavMeshAgent>(), body);
     hub->footstepPlayer = root.AddComponent<AudioOneShotter>();
 
     hub->shadowSprite = SpriteChild(root, "Shadow", "Shadow", 1);
     hub->enemyRenderer = SpriteChild(root, "Sprite", "", 10);
     hub->enemyRenderer->lit = true;
-    hub->enemyRenderer->gameObject()->AddComponent<engine::Animator>();
+    hub->enemyAnimator = hub->enemyRenderer->gameObject()->AddComponent<engine::Animator>();
     hub->enemyRenderer->gameObject()->AddComponent<EnemyAnimator>();
     hub->cooldownSprite = SpriteChild(root, "Cooldown", "ring:#ffe060", 20);
 
@@ -86,6 +86,7 @@ void BuildEnemy(GameObject& root) {
     cone->viewMeshRenderer->material().SetMainColor(engine::Color{1, 0.95f, 0.6f, 1});
     cone->regularAlpha = 0.25f;
     cone->iceAlpha = 0.4f;
+    hub->UseParts(ai, attacker, movement, cone);
 
     hub->enemyMaterial = engine::Material::Create("Sprite", "Enemy");
     hub->flashMaterial = engine::Material::Create("SpriteFlash", "EnemyFlash");
