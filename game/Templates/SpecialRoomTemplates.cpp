@@ -39,6 +39,10 @@
 #include "game/Tiles/TileChest.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "game/Tiles/TileInteractable.h"
+#include "game/Tiles/TileVoidEntrance.h"
+#include "game/Loot/Inventory.h"
+#include "game/Loot/ItemScriptableObject.h"
+#include "game/Saving/GameData.h"
 #include "game/Tiles/Torch.h"
 #include "game/Variables/BoolVariable.h"
 #include "game/Variables/IntVariable.h"
@@ -318,7 +322,31 @@ void BuildTutorialRoom(engine::GameObject& root) {
     Listen(root, "OnFinishGeneration", [r] { if (r) r->Setup(); });
 }
 
-void BuildGemRoom(engine::GameObject& root, const char* floorSprite) {
+// The last cave's way out of the game: closed until the void key opens it.
+void BuildVoidEntrance(engine::GameObject& root) {
+    engine::GameObject* go = Child(root, "VoidEntrance", {0, 0, -2});
+    go->layer = engine::Layers::Environment;
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->size = {1.4f, 1, 1.4f};
+    engine::GameObject* closed = Child(*go, "Closed");
+    Sprite(*closed, "circle:#2a1838:#0a0410", 6, {1.4f, 1.4f});
+    engine::GameObject* opened = Child(*go, "Opened");
+    Sprite(*opened, "circle:#c060ff:#300050", 6, {1.4f, 1.4f});
+    opened->SetActive(false);
+    auto* entrance = go->AddComponent<TileVoidEntrance>();
+    entrance->closedState = closed;
+    entrance->openedState = opened;
+    entrance->playerInventory = Asset<Inventory>("PlayerInventory");
+    entrance->voidKeyItem = Asset<ItemScriptableObject>("Item VoidKey");
+    entrance->onVoidEntranceOpened = Asset<GameEvent>("OnVoidEntranceOpened");
+    entrance->gameData = Asset<GameData>("GameData");
+    entrance->openSfx = Asset<AudioEventSO>("VoidEntranceOpen");
+    engine::Handle<TileVoidEntrance> e(entrance);
+    // An entrance opened in an earlier run stands open from the floor's start.
+    Listen(root, "OnFinishGeneration", [e] { if (e) e->Setup(); });
+}
+
+void BuildGemRoom(engine::GameObject& root, const char* floorSprite, bool final) {
     auto* room = root.AddComponent<game::GemRoom>();
     Floor(root, floorSprite, 8);
     room->OnLeverFound = Asset<GameEvent>("OnLeverFound");
@@ -340,6 +368,7 @@ void BuildGemRoom(engine::GameObject& root, const char* floorSprite) {
             room->gemChest = chest;
         }
     }
+    if (final) BuildVoidEntrance(root);
     engine::Handle<game::GemRoom> r(room);
     Listen(root, "OnFinishGeneration", [r] {
         if (!r) return;
@@ -366,9 +395,9 @@ void SpecialRoomTemplates::Register() {
     TemplateRegistry::Register(engine::Template{StealthRoom, &BuildStealthRoom});
     TemplateRegistry::Register(engine::Template{TutorialRoom, &BuildTutorialRoom});
     TemplateRegistry::Register(
-        engine::Template{GemRoom, [](engine::GameObject& root) { BuildGemRoom(root, "square:#4a4020:#282010"); }});
+        engine::Template{GemRoom, [](engine::GameObject& root) { BuildGemRoom(root, "square:#4a4020:#282010", false); }});
     TemplateRegistry::Register(
-        engine::Template{FinalGemRoom, [](engine::GameObject& root) { BuildGemRoom(root, "square:#3a2050:#1c1028"); }});
+        engine::Template{FinalGemRoom, [](engine::GameObject& root) { BuildGemRoom(root, "square:#3a2050:#1c1028", true); }});
 }
 
 }  // namespace game

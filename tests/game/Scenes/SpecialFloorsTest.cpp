@@ -28,6 +28,11 @@
 #include "game/Tiles/TileChest.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "game/Tiles/TileInteractable.h"
+#include "game/Tiles/TileVoidEntrance.h"
+#include "game/Loot/Inventory.h"
+#include "game/Loot/ItemScriptableObject.h"
+#include "game/Player/Player.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/Variables/BoolVariable.h"
 
 using game::LevelManager;
@@ -116,6 +121,33 @@ TEST_F(SpecialFloorsTest, TheMemoryFloorIsWonByRepeatingEverySequence) {
     EXPECT_EQ(raised["OnHazardHit"], 0);
 }
 
+// The use key, through the input system, reaches the button the player faces:
+// it starts the memory room's first sequence, and nothing else does.
+TEST_F(SpecialFloorsTest, TheUseKeyOnTheMemoryPedestalStartsTheRoom) {
+    EnterCaveWith("SpecialRoom Memory");
+    auto* room = world().FindObjectOfType<game::MemoryRoom>();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(room->startButton);
+    auto* player = world().FindObjectOfType<game::Player>();
+    ASSERT_NE(player, nullptr);
+    const engine::Vector3 button = room->startButton->transform()->position();
+    engine::Vector3 toRoom = room->transform()->position() - button;
+    toRoom.y = 0;
+    const engine::Vector3 stand = button + toRoom.normalized() * 0.6f;
+    player->Teleport(stand);
+    player->transform()->SetForward(engine::Vector3{button.x - stand.x, 0, button.z - stand.z});
+    StepSeconds(0.5f);
+    EXPECT_FALSE(room->IsPlaying()) << "standing there starts nothing";
+
+    engine::ScriptedInput in;
+    in.Press("<Keyboard>/k");
+    StepSeconds(0.3f);
+    in.Release("<Keyboard>/k");
+    Step();
+    EXPECT_TRUE(room->IsPlaying());
+    EXPECT_FALSE(room->startButton->IsEnabled()) << "the pedestal is spent";
+}
+
 TEST_F(SpecialFloorsTest, TheAmbushFloorIsWonOnceEveryReleasedCreatureIsDead) {
     EnterCaveWith("SpecialRoom Ambush");
     auto* room = world().FindObjectOfType<game::AmbushRoom>();
@@ -167,6 +199,41 @@ TEST_F(SpecialFloorsTest, TheGemFloorsChestFindsTheLeverOnce) {
     StepSeconds(1);
     EXPECT_EQ(raised["OnLeverFound"], 1);
     EXPECT_TRUE(level->IsExitOpen());
+}
+
+// The last cave's gem room holds the void entrance: without the key it stays
+// shut, with it it opens (keeping the key) and, entered, ends the run.
+TEST_F(SpecialFloorsTest, TheFinalGemFloorsVoidEntranceOpensWithTheKeyAndEndsTheRun) {
+    EnterCaveWith("SpecialRoom FinalGem");
+    auto* entrance = world().FindObjectOfType<game::TileVoidEntrance>();
+    ASSERT_NE(entrance, nullptr);
+    auto* room = world().FindObjectOfType<game::GemRoom>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(entrance->transform()->IsChildOf(room->transform()));
+    int endings = 0;
+    game::TileVoidEntrance::triggerEnding = [&endings] { ++endings; };
+    auto* inventory = Asset<game::Inventory>("PlayerInventory");
+    ASSERT_NE(inventory, nullptr);
+    inventory->InventoryDictionary.erase("void_key");
+    Use(entrance);
+    EXPECT_FALSE(entrance->isOpened);
+    auto* key = Asset<game::ItemScriptableObject>("Item VoidKey");
+    ASSERT_NE(key, nullptr);
+    inventory->InventoryDictionary[key->itemId] = game::InventoryItemData(1, false);
+    Use(entrance);
+    EXPECT_TRUE(entrance->isOpened);
+    EXPECT_TRUE(entrance->openedState && entrance->openedState->activeSelf());
+    StepSeconds(1.1f);
+    Use(entrance);
+    EXPECT_EQ(endings, 1);
+    EXPECT_EQ(inventory->InventoryDictionary[key->itemId].count, 1);
+    // One entrance, the room's own.
+    EXPECT_EQ(world().FindObjectsOfType<game::TileVoidEntrance>().size(), 1u);
+}
+
+TEST_F(SpecialFloorsTest, TheGemRoomOfOtherCavesHasNoVoidEntrance) {
+    EnterCaveWith("SpecialRoom Gem");
+    EXPECT_EQ(world().FindObjectOfType<game::TileVoidEntrance>(), nullptr);
 }
 
 TEST_F(SpecialFloorsTest, TheOreFloorOpensItsExitAtTheStart) {
