@@ -12,6 +12,7 @@
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Events/GameEvent.h"
+#include "game/Enemy/Bugs.h"
 #include "game/Enemy/Enemy.h"
 #include "game/Enemy/EnemySpawner.h"
 #include "game/Events/GameEventListener.h"
@@ -154,6 +155,33 @@ void CaveScene::Build() {
     // The player: placed at the entrance when each floor starts.
     engine::Handle<Player> player(AddPlayerToScene());
     Listen(wiring, "OnLevelStart", [player] { if (player) player->StartLevel(); });
+    // The game's freeze: every creature and bug stands still, creatures that
+    // spawn meanwhile start frozen, the player and the countdown stop.
+    engine::Handle<Timer> countdown(timer);
+    auto freeze = [sp, fb, player, countdown](bool on) {
+        if (sp) {
+            if (on) sp->TimeFreeze();
+            else sp->TimeUnfreeze();
+            for (engine::Transform* child : sp->transform()->children())
+                if (auto* e = child->gameObject()->GetComponent<Enemy>(); e && !e->Dead()) {
+                    if (on) e->OnGameFreeze();
+                    else e->OnGameUnfreeze();
+                }
+        }
+        if (fb)
+            for (auto& b : fb->bugs)
+                if (auto* bug = dynamic_cast<Bugs*>(b.Get())) {
+                    if (on) bug->OnGameFreeze();
+                    else bug->OnGameUnfreeze();
+                }
+        if (player) player->Freeze(on);
+        if (countdown) {
+            if (on) countdown->OnGameFreeze();
+            else countdown->OnGameUnfreeze();
+        }
+    };
+    Listen(wiring, "OnGameFreeze", [freeze] { freeze(true); });
+    Listen(wiring, "OnGameUnfreeze", [freeze] { freeze(false); });
     Listen(wiring, "OnExitFound", [lm] { if (lm) lm->FoundExit(); });
     // The lever opens the exit.
     Listen(wiring, "OnLeverFound", [lm, fb] {

@@ -167,6 +167,9 @@ CaveHazards AddSpecialRoomsToCave(engine::Transform* wiring, engine::Canvas* hud
         if (canMove) canMove->SetValue(true);
     });
     Listen(wiring, "OnLevelEnd", [lava] { if (lava) lava->CancelEruption(); });
+    // The game's freeze holds the eruptions where they are.
+    Listen(wiring, "OnGameFreeze", [lava] { if (lava) lava->PauseEruption(); });
+    Listen(wiring, "OnGameUnfreeze", [lava] { if (lava) lava->ResumeEruption(); });
     return hazards;
 }
 

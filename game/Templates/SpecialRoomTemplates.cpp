@@ -200,6 +200,9 @@ void BuildBombRoom(engine::GameObject& root) {
     engine::Handle<game::BombRoom> r(room);
     Listen(root, "OnFinishGeneration", [r] { if (r) r->Setup(); });
     ListenTile(root, "OnBombDestroyed", [r](TileDestroyedData d) { if (r) r->OnBombDestroyed(d); });
+    // The game's freeze holds the countdown.
+    Listen(root, "OnGameFreeze", [r] { if (r) r->ToggleFreeze(true); });
+    Listen(root, "OnGameUnfreeze", [r] { if (r) r->ToggleFreeze(false); });
 }
 
 void BuildMemoryRoom(engine::GameObject& root) {

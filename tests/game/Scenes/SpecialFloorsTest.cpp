@@ -32,6 +32,9 @@
 #include "game/Loot/Inventory.h"
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Player/Player.h"
+#include "game/Enemy/EnemySpawner.h"
+#include "game/Gimmicks/LavaErruption.h"
+#include "game/UI/Timer.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/Variables/BoolVariable.h"
 
@@ -199,6 +202,46 @@ TEST_F(SpecialFloorsTest, TheGemFloorsChestFindsTheLeverOnce) {
     StepSeconds(1);
     EXPECT_EQ(raised["OnLeverFound"], 1);
     EXPECT_TRUE(level->IsExitOpen());
+}
+
+// The game's freeze, raised on its channel, holds every creature (and those
+// spawned meanwhile), the bomb room's countdown, the lava, the player and the
+// run's countdown; the unfreeze releases them all.
+TEST_F(SpecialFloorsTest, TheGameFreezeHoldsTheFloorUntilTheUnfreeze) {
+    EnterCaveWith("SpecialRoom Bomb");
+    auto* bombs = world().FindObjectOfType<game::BombRoom>();
+    auto* spawner = world().FindObjectOfType<game::EnemySpawner>();
+    auto* lava = world().FindObjectOfType<game::LavaErruption>();
+    auto* player = world().FindObjectOfType<game::Player>();
+    auto* countdown = world().FindObjectOfType<game::Timer>();
+    ASSERT_TRUE(bombs && spawner && lava && player && countdown);
+    spawner->SpawnEnemies(2);
+    ASSERT_FALSE(All<game::Enemy>().empty());
+    lava->active = true;  // as in a Lava cave
+    StepSeconds(0.5f);
+    const float running = bombs->timer;
+    StepSeconds(0.5f);
+    EXPECT_NE(bombs->timer, running) << "the bomb countdown runs before the freeze";
+
+    Asset<game::GameEvent>("OnGameFreeze")->Raise();
+    spawner->SpawnEnemies(1);
+    const float held = bombs->timer;
+    StepSeconds(1);
+    EXPECT_EQ(bombs->timer, held);
+    EXPECT_TRUE(game::Enemy::GlobalEnemiesFrozen);
+    for (auto* e : All<game::Enemy>()) EXPECT_TRUE(e->TimeFrozen()) << "spawned before or during the freeze";
+    EXPECT_TRUE(lava->paused);
+    EXPECT_TRUE(player->IsFrozen());
+    EXPECT_TRUE(countdown->PausedFor(game::Timer::PauseReason::Frozen));
+
+    Asset<game::GameEvent>("OnGameUnfreeze")->Raise();
+    StepSeconds(0.5f);
+    EXPECT_NE(bombs->timer, held);
+    EXPECT_FALSE(game::Enemy::GlobalEnemiesFrozen);
+    for (auto* e : All<game::Enemy>()) EXPECT_FALSE(e->TimeFrozen());
+    EXPECT_FALSE(lava->paused);
+    EXPECT_FALSE(player->IsFrozen());
+    EXPECT_FALSE(countdown->PausedFor(game::Timer::PauseReason::Frozen));
 }
 
 // The last cave's gem room holds the void entrance: without the key it stays
