@@ -1,5 +1,7 @@
 #include "game/Managers/LevelManager.h"
 
+#include "engine/nav/NavMesh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Mathf.h"
+#include "engine/nav/NavMesh.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Audio/AudioManager.h"
 #include "game/Events/GameEvent.h"
@@ -208,7 +211,9 @@ Cell* LevelManager::GetRandomEnvironment() {
 }
 
 Vector3 LevelManager::SampleNavPosition(Vector3 p) {
-    return statics.samplePosition ? statics.samplePosition(p) : p;
+    // The nearest walkable point within a unit; a failed sample keeps the cell.
+    engine::NavMeshHit hit;
+    return engine::NavMesh::SamplePosition(p, hit, 1) ? hit.position : p;
 }
 
 Vector3 LevelManager::GetRandomPosition(int distanceFromSpawn) {

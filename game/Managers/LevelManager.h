@@ -75,9 +75,6 @@ public:
         int CoinsCollected = 0;
         std::map<std::string, int> ItemsCollected;
         engine::EventInstance MusicInstance;
-        // Nearest walkable point for a world position; the navigation module
-        // installs it. Unset: the position itself.
-        std::function<engine::Vector3(engine::Vector3)> samplePosition;
     };
     static StaticState statics;
     static void ResetStatics();

@@ -47,10 +47,6 @@ void CreatureTestFloor::InstallGrid(int width, int height, const std::vector<Vec
     CellSync::InstallPhysics();
     CellSync::InstallNavSources();
     engine::NavMesh::Bake();
-    LevelManager::statics.samplePosition = [](Vector3 p) {
-        engine::NavMeshHit hit;
-        return engine::NavMesh::SamplePosition(p, hit, 1) ? hit.position : p;
-    };
 }
 
 StandInTarget* CreatureTestFloor::CreateTarget(Vector3 at) {

@@ -291,7 +291,13 @@ void BuildStealthGhost(engine::GameObject& root) {
     ghost->onTakeDamage = Asset<GameEvent>("OnHazardHit");
     ghost->canPlayerMove = Asset<BoolVariable>("CanPlayerMove");
     engine::Handle<game::StealthGhost> g(ghost);
-    ListenEnemy(root, "OnEnemyDetectTarget", [g](Enemy* e) { if (g) g->OnDetectPlayer(e); });
+    // Its own ghost's sighting fails the room and, a moment later, stops the
+    // player and the ghost until the retry.
+    ListenEnemy(root, "OnEnemyDetectTarget", [g](Enemy* e) {
+        if (!g) return;
+        g->OnDetectPlayer(e);
+        if (g && e && e == g->MainScript) g->OnPlayerDetected();
+    });
 }
 
 void BuildStealthRoom(engine::GameObject& root) {

@@ -1,6 +1,8 @@
 // The grid model and LevelManager's grid queries: coordinates, distances,
 // searches and their draw counts.
 #include "GenerationFixture.h"
+#include "engine/nav/NavMesh.h"
+#include "game/Generation/CellSync.h"
 
 namespace generation_test {
 namespace {
@@ -128,6 +130,28 @@ TEST_F(GridQueriesTest, GetRandomPositionsSkipsCellsItCannotFind) {
     MakeGrid({"....", "....", "....", "...."});
     const auto points = LevelManager::GetRandomPositions(3, 0, 100, true, false);
     ASSERT_EQ(points.size(), 1u);  // a spread of 100 leaves room for one point
+}
+
+// Each point is the walkable point nearest its cell; where no mesh lies
+// within a unit the cell's own position stands (never nowhere).
+TEST_F(GridQueriesTest, GetRandomPositionsSnapToTheMeshOrKeepTheCell) {
+    MakeGrid({"#####", "#...#", "#...#", "#...#", "#####"});
+    random().PushInts({1, 1, 3, 3});
+    auto points = LevelManager::GetRandomPositions(2, 0, 0, true, false);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], At(1, 1).WorldPosition()) << "no mesh: the cell stands";
+    EXPECT_EQ(points[1], At(3, 3).WorldPosition());
+
+    game::CellSync::InstallNavSources();
+    engine::NavMesh::Bake();
+    random().PushInts({1, 1, 3, 3});
+    points = LevelManager::GetRandomPositions(2, 0, 0, true, false);
+    ASSERT_EQ(points.size(), 2u);
+    for (const Vector3& p : points) {
+        engine::NavMeshHit hit;
+        EXPECT_TRUE(engine::NavMesh::SamplePosition(p, hit, 0.001f)) << "on the mesh";
+        EXPECT_LE((p - At(1, 1).WorldPosition()).magnitude() * (p - At(3, 3).WorldPosition()).magnitude(), 1.0f);
+    }
 }
 
 TEST_F(GridQueriesTest, GetRandomEnvironmentIsNoneAfterFiveThousandDraws) {

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/scene/DeferAwakeScope.h"
 #include "game/Enemy/Enemy.h"
+#include "game/Events/EnemyGameEvent.h"
 #include "game/Events/GameEvent.h"
 #include "game/Events/GameEventListener.h"
 #include "game/Generation/SpecialRoomScriptableObject.h"
@@ -173,8 +174,20 @@ TEST_F(SpecialFloorsTest, OneStealthDetectionGivesOneHitAndOneRetry) {
     auto ghosts = All<game::StealthGhost>();
     ASSERT_GE(ghosts.size(), 2u);
     raised.clear();
-    ghosts[0]->OnDetectPlayer(ghosts[0]->MainScript);
-    ghosts[1]->OnDetectPlayer(ghosts[1]->MainScript);
+    auto* canMove = Asset<game::BoolVariable>("CanPlayerMove");
+    ASSERT_NE(canMove, nullptr);
+    // Two ghosts report the player on the creatures' channel.
+    auto* detected = Asset<game::EnemyGameEvent>("OnEnemyDetectTarget");
+    ASSERT_NE(detected, nullptr);
+    detected->Raise(ghosts[0]->MainScript);
+    detected->Raise(ghosts[1]->MainScript);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(canMove->Value()) << "the ghost stops the player";
+    // The reset itself lets the player move, before the floor starts again.
+    for (int i = 0; i < 300 && raised["OnLevelReset"] == 0; ++i) Step();
+    EXPECT_EQ(raised["OnLevelReset"], 1);
+    EXPECT_FALSE(level->IsPlaying());
+    EXPECT_TRUE(canMove->Value());
     StepSeconds(2.5f);
     EXPECT_EQ(raised["OnHazardHit"], 1);
     EXPECT_EQ(raised["OnLevelReset"], 1);
