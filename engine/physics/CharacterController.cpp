@@ -8,6 +8,12 @@
 
 namespace engine {
 
+int CharacterController::ShapeParams(float* out) const {
+    const float v[] = {center.x, center.y, center.z, radius, height};
+    for (int i = 0; i < 5; ++i) out[i] = v[i];
+    return 5;
+}
+
 WorldShape CharacterController::ComputeShape() const {
     Vector3 c = transform()->position() + center;
     float r = std::max(0.0f, radius);

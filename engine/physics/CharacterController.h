@@ -42,6 +42,9 @@ public:
     WorldShape ComputeShape() const override;
     bool IsController() const override { return true; }
 
+protected:
+    int ShapeParams(float* out) const override;
+
 private:
     Vector3 lastVelocity;
     bool grounded = false;

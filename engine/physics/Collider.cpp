@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
@@ -80,6 +81,61 @@ WorldShape MakeBoxShape(Vector3 c, Vector3 h, Quaternion q) {
     s.min = c - e;
     s.max = c + e;
     return s;
+}
+
+namespace {
+// Bit for bit: the same inputs give the same shape, whatever the float.
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+}  // namespace
+
+WorldShape Collider::Shape() const {
+    ShapeCache& k = shapeCache;
+    float values[kShapeParams];
+    const int n = ShapeParams(values);
+    bool same = k.valid && n == k.params && SameBits(values, k.values, sizeof(float) * static_cast<size_t>(n));
+    int depth = 0;
+    const Transform* t = transform();
+    for (; t && depth < kShapeDepth; t = t->parent(), ++depth)
+        if (same)
+            same = k.chain[depth] == t && SameBits(&k.position[depth], &t->localPosition, sizeof(Vector3)) &&
+                   SameBits(&k.rotation[depth], &t->localRotation, sizeof(Quaternion)) &&
+                   SameBits(&k.scale[depth], &t->localScale, sizeof(Vector3));
+    if (t) {  // deeper than the cache follows
+        k.valid = false;
+        return ComputeShape();
+    }
+    if (same && depth == k.depth) return k.shape;
+    k.shape = ComputeShape();
+    k.valid = true;
+    k.depth = depth;
+    k.params = n;
+    std::memcpy(k.values, values, sizeof(float) * static_cast<size_t>(n));
+    t = transform();
+    for (int i = 0; i < depth; ++i, t = t->parent()) {
+        k.chain[i] = t;
+        k.position[i] = t->localPosition;
+        k.rotation[i] = t->localRotation;
+        k.scale[i] = t->localScale;
+    }
+    return k.shape;
+}
+
+int BoxCollider::ShapeParams(float* out) const {
+    const float v[] = {center.x, center.y, center.z, size.x, size.y, size.z};
+    std::memcpy(out, v, sizeof(v));
+    return 6;
+}
+
+int SphereCollider::ShapeParams(float* out) const {
+    const float v[] = {center.x, center.y, center.z, radius};
+    std::memcpy(out, v, sizeof(v));
+    return 4;
+}
+
+int CapsuleCollider::ShapeParams(float* out) const {
+    const float v[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+    std::memcpy(out, v, sizeof(v));
+    return 6;
 }
 
 WorldShape BoxCollider::ComputeShape() const {

@@ -33,6 +33,9 @@ public:
     Vector3 center;
 
     virtual WorldShape ComputeShape() const = 0;
+    // ComputeShape, kept from the last call while neither the collider's own
+    // values nor its object's transforms (up to a few parents) have changed.
+    WorldShape Shape() const;
 
     int layer() const { return gameObject() ? gameObject()->layer : 0; }
     Bounds bounds() const;
@@ -51,9 +54,25 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // The values of the collider itself that its shape is made from.
+    static constexpr int kShapeParams = 8;
+    virtual int ShapeParams(float* out) const = 0;
+
 private:
     friend class PhysicsScene;
     friend class Physics;
+    static constexpr int kShapeDepth = 4;
+    struct ShapeCache {
+        bool valid = false;
+        int depth = 0, params = 0;
+        const Transform* chain[kShapeDepth] = {};
+        Vector3 position[kShapeDepth], scale[kShapeDepth];
+        Quaternion rotation[kShapeDepth];
+        float values[kShapeParams] = {};
+        WorldShape shape;
+    };
+    mutable ShapeCache shapeCache;
     int slot = -1;
     int boundCell = -1;
     mutable Rigidbody* bodyCache = nullptr;
@@ -64,12 +83,18 @@ class BoxCollider : public Collider {
 public:
     Vector3 size{1, 1, 1};
     WorldShape ComputeShape() const override;
+
+protected:
+    int ShapeParams(float* out) const override;
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     WorldShape ComputeShape() const override;
+
+protected:
+    int ShapeParams(float* out) const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -78,6 +103,9 @@ public:
     float height = 2;
     int direction = 1;  // 0: x, 1: y, 2: z (local axis)
     WorldShape ComputeShape() const override;
+
+protected:
+    int ShapeParams(float* out) const override;
 };
 
 // Helpers shared by the query code.

@@ -168,12 +168,12 @@ void OverlapCandidates(PhysicsScene& s, const WorldShape& q, int mask, bool hitT
         if (!entryTest(e)) return;
         visit(e.c, false);
     };
-    if (s.HashReady()) {
+    if (!s.TakeLonePass()) {
         s.ForEntriesInRect(q.min.x, q.min.z, q.max.x, q.max.z, offer);
         return;
     }
-    // No hash since the last change: one pass over the entries costs less
-    // than building it. The margin keeps every exact contact in.
+    // The first overlap since the last change: one pass over the entries
+    // costs less than building the hash. The margin keeps every exact contact in.
     constexpr float pad = 0.01f;
     for (const PhysicsScene::Entry& e : s.entries)
         if (!(e.s.max.x < q.min.x - pad || e.s.min.x > q.max.x + pad || e.s.max.z < q.min.z - pad ||

@@ -118,7 +118,7 @@ void PhysicsScene::Sync() {
         if (c->boundCell >= 0 || !c->IsLive()) continue;
         Entry e;
         e.c = c;
-        e.s = c->ComputeShape();
+        e.s = c->Shape();
         e.id = c->GetInstanceID();
         e.layer = static_cast<uint8_t>(c->layer() & 0x1F);
         e.trigger = c->isTrigger;
@@ -129,14 +129,10 @@ void PhysicsScene::Sync() {
         entries.push_back(e);
     }
     hashStale = true;
+    lonePassTaken = false;
 }
 
 void PhysicsScene::BuildHash() {
-    bigItems.clear();
-    farItems.clear();
-    bucketItems.clear();
-    stamps.assign(entries.size(), 0u);
-    stamp = 0;
     constexpr int kMaxSide = 256;
     constexpr int kMaxSpan = 8;
     float x0, z0, x1, z1;
@@ -155,48 +151,77 @@ void PhysicsScene::BuildHash() {
             z1 = std::max(z1, e.s.max.z);
         }
     } else {
+        bigItems.clear();
+        farItems.clear();
+        bucketItems.clear();
+        stamps.clear();
+        stamp = 0;
+        hashSpans.clear();
+        hashIds.clear();
         hashW = hashH = 0;
         bucketStart.assign(1, 0u);
         return;
     }
-    bucketSize = std::max({2.0f, (x1 - x0) / kMaxSide, (z1 - z0) / kMaxSide});
-    if (!std::isfinite(bucketSize)) bucketSize = 2;
-    hashX0 = x0;
-    hashZ0 = z0;
-    hashW = std::clamp(static_cast<int>(std::ceil((x1 - x0) / bucketSize)) + 1, 1, kMaxSide + 1);
-    hashH = std::clamp(static_cast<int>(std::ceil((z1 - z0) / bucketSize)) + 1, 1, kMaxSide + 1);
-    size_t nb = static_cast<size_t>(hashW) * static_cast<size_t>(hashH);
-    bucketStart.assign(nb + 1, 0u);
-    struct Span {
-        int x0, z0, x1, z1;
-    };
-    std::vector<Span> spans(entries.size());
+    float size = std::max({2.0f, (x1 - x0) / kMaxSide, (z1 - z0) / kMaxSide});
+    if (!std::isfinite(size)) size = 2;
+    const int w = std::clamp(static_cast<int>(std::ceil((x1 - x0) / size)) + 1, 1, kMaxSide + 1);
+    const int h = std::clamp(static_cast<int>(std::ceil((z1 - z0) / size)) + 1, 1, kMaxSide + 1);
+    // Each entry's buckets; those outside the hash are marked (x0 -1: big, -2: far).
+    std::vector<HashSpan>& spans = spanScratch;
+    spans.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& s = entries[i].s;
-        float fx0 = std::floor((s.min.x - hashX0) / bucketSize), fz0 = std::floor((s.min.z - hashZ0) / bucketSize);
-        float fx1 = std::floor((s.max.x - hashX0) / bucketSize), fz1 = std::floor((s.max.z - hashZ0) / bucketSize);
-        bool inside = fx0 >= 0 && fz0 >= 0 && fx1 < static_cast<float>(hashW) && fz1 < static_cast<float>(hashH) &&
+        float fx0 = std::floor((s.min.x - x0) / size), fz0 = std::floor((s.min.z - z0) / size);
+        float fx1 = std::floor((s.max.x - x0) / size), fz1 = std::floor((s.max.z - z0) / size);
+        bool inside = fx0 >= 0 && fz0 >= 0 && fx1 < static_cast<float>(w) && fz1 < static_cast<float>(h) &&
                       fx1 - fx0 < kMaxSpan && fz1 - fz0 < kMaxSpan;
         if (!inside) {
-            spans[i] = {-1, 0, 0, 0};
-            bool far = fx1 < 0 || fz1 < 0 || fx0 >= static_cast<float>(hashW) || fz0 >= static_cast<float>(hashH);
-            (far ? farItems : bigItems).push_back(static_cast<uint32_t>(i));
+            bool far = fx1 < 0 || fz1 < 0 || fx0 >= static_cast<float>(w) || fz0 >= static_cast<float>(h);
+            spans[i] = {far ? -2 : -1, 0, 0, 0};
             continue;
         }
         spans[i] = {static_cast<int>(fx0), static_cast<int>(fz0), static_cast<int>(fx1), static_cast<int>(fz1)};
-        for (int z = spans[i].z0; z <= spans[i].z1; ++z)
-            for (int x = spans[i].x0; x <= spans[i].x1; ++x) ++bucketStart[static_cast<size_t>(x + z * hashW) + 1];
+    }
+    // The same entries in the same buckets: the hash stands as it was.
+    bool same = size == bucketSize && x0 == hashX0 && z0 == hashZ0 && w == hashW && h == hashH &&
+                hashIds.size() == entries.size() && spans == hashSpans;
+    for (size_t i = 0; same && i < entries.size(); ++i) same = hashIds[i] == entries[i].id;
+    if (same) return;
+
+    bucketSize = size;
+    hashX0 = x0;
+    hashZ0 = z0;
+    hashW = w;
+    hashH = h;
+    bigItems.clear();
+    farItems.clear();
+    stamps.assign(entries.size(), 0u);
+    stamp = 0;
+    size_t nb = static_cast<size_t>(hashW) * static_cast<size_t>(hashH);
+    bucketStart.assign(nb + 1, 0u);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const HashSpan& sp = spans[i];
+        if (sp.x0 < 0) {
+            (sp.x0 == -2 ? farItems : bigItems).push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        for (int z = sp.z0; z <= sp.z1; ++z)
+            for (int x = sp.x0; x <= sp.x1; ++x) ++bucketStart[static_cast<size_t>(x + z * hashW) + 1];
     }
     for (size_t b = 0; b < nb; ++b) bucketStart[b + 1] += bucketStart[b];
     bucketItems.assign(bucketStart[nb], 0u);
     std::vector<uint32_t>& fill = hashFill;
     fill.assign(bucketStart.begin(), bucketStart.end() - 1);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (spans[i].x0 < 0) continue;
-        for (int z = spans[i].z0; z <= spans[i].z1; ++z)
-            for (int x = spans[i].x0; x <= spans[i].x1; ++x)
+        const HashSpan& sp = spans[i];
+        if (sp.x0 < 0) continue;
+        for (int z = sp.z0; z <= sp.z1; ++z)
+            for (int x = sp.x0; x <= sp.x1; ++x)
                 bucketItems[fill[static_cast<size_t>(x + z * hashW)]++] = static_cast<uint32_t>(i);
     }
+    hashSpans.swap(spans);
+    hashIds.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) hashIds[i] = entries[i].id;
 }
 
 namespace {

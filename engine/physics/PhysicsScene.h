@@ -104,6 +104,15 @@ public:
     // The hash is built by the first query that walks it: a lone overlap
     // after things moved looks at the entries directly.
     bool HashReady() const { return !hashStale; }
+    // True once per snapshot: the first overlap may skip the hash, later ones
+    // build it (many overlaps in one frame must not each walk every entry).
+    bool TakeLonePass() {
+        if (hashStale && !lonePassTaken) {
+            lonePassTaken = true;
+            return true;
+        }
+        return false;
+    }
     void EnsureHash() {
         if (hashStale) {
             BuildHash();
@@ -177,8 +186,16 @@ public:
 private:
     bool dirty = true;
     bool orderDirty = true;
-    bool hashStale = true;  // colliders joined or left since they were last sorted
+    bool hashStale = true;
+    bool lonePassTaken = false;  // colliders joined or left since they were last sorted
     std::vector<uint32_t> hashFill;
+    // What the hash was built from, so an unchanged snapshot keeps it.
+    struct HashSpan {
+        int x0, z0, x1, z1;
+        bool operator==(const HashSpan& o) const { return x0 == o.x0 && z0 == o.z0 && x1 == o.x1 && z1 == o.z1; }
+    };
+    std::vector<HashSpan> hashSpans, spanScratch;
+    std::vector<int64_t> hashIds;
     void BuildHash();
 };
 

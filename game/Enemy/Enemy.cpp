@@ -225,6 +225,8 @@ void Enemy::OnDamage(float damage, float resistanceFactor) {
     if (invulnerableTime > 0) return;
     movementScript->Knockback(TargetDirection(), attributes->knockbackResistance * resistanceFactor);
     if (enemyRenderer && flashMaterial) {
+        // A running flash ends first: its clean-up must not undo this one.
+        flashTween.Kill();
         enemyRenderer->sharedMaterial = flashMaterial;
         flashTween = TweenUtility::FlashSprite(damageFlashDuration, flashMaterial, enemyRenderer, enemyMaterial,
                                                damageflashEase, damageBlendMax);

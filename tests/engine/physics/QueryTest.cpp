@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <vector>
@@ -358,6 +359,50 @@ TEST_F(SmallCaveTest, QueriesSeeMovesAfterTheNextFramePhase) {
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 2}, 0.2f));
     go->SetActive(false);
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 2}, 0.2f));
+}
+
+// A collider's world shape is kept between frames only while nothing it is
+// made of changes: every change below must move what the queries see.
+TEST_F(SmallCaveTest, AColliderIsFoundWhereEveryChangeOfItsOwnOrItsParentsPutsIt) {
+    GameObject* chain[6];
+    chain[0] = GameObject::Create("Root");
+    for (int i = 1; i < 6; ++i) chain[i] = GameObject::Create("Link", chain[i - 1]->transform());
+    GameObject* holder = GameObject::Create("Holder", chain[1]->transform());
+    auto* box = holder->AddComponent<BoxCollider>();
+    box->size = {0.2f, 0.2f, 0.2f};
+    auto* deep = chain[5]->AddComponent<SphereCollider>();  // deeper than any shortcut follows
+    deep->radius = 0.1f;
+    deep->center = {0, 0, -10};
+    auto at = [this](Collider* c, Vector3 p) {
+        Step();
+        auto found = Physics::OverlapSphere(p, 0.05f);
+        return std::find(found.begin(), found.end(), c) != found.end();
+    };
+    EXPECT_TRUE(at(box, {0, 0, 0}));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vector3 boxAt;
+    } cases[] = {
+        {"root moved", [&] { chain[0]->transform()->localPosition = {0, 0, 1}; }, {0, 0, 1}},
+        {"link turned", [&] { chain[1]->transform()->localRotation = Quaternion::Euler(0, 90, 0); box->center = {0, 0, 0.5f}; },
+         {0.5f, 0, 1}},
+        {"link scaled", [&] { chain[1]->transform()->localScale = {2, 2, 2}; }, {1, 0, 1}},
+        {"own centre", [&] { box->center = {0, 0, 0}; }, {0, 0, 1}},
+        {"own size", [&] { box->size = {3, 0.2f, 0.2f}; }, {0, 0, 3.5f}},
+        {"moved to another parent", [&] { holder->transform()->SetParent(nullptr, false); }, {0, 0, 0}},
+    };
+    for (auto& c : cases) {
+        c.apply();
+        EXPECT_TRUE(at(box, c.boxAt)) << c.change;
+    }
+    // Five parents up: the root's move still reaches the deepest collider.
+    chain[1]->transform()->localRotation = Quaternion{};
+    chain[1]->transform()->localScale = {1, 1, 1};
+    chain[0]->transform()->localPosition = {0, 0, 12};
+    EXPECT_TRUE(at(deep, {0, 0, 2}));
+    chain[0]->transform()->localPosition = {0, 0, 13};
+    EXPECT_TRUE(at(deep, {0, 0, 3}));
 }
 
 struct IDamageableProbe {

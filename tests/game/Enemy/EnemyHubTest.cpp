@@ -228,6 +228,9 @@ TEST_F(EnemyHubTest, EachCreatureFlashesItsOwnMaterialAndACutFlashStillRestoresI
     engine::Tweens::Kill(a->flashMaterial.get());  // cut off mid-flash
     EXPECT_EQ(a->EnemyRenderer()->sharedMaterial, a->enemyMaterial);
     a->OnDamage(1);
+    StepSeconds(0.1f);
+    a->OnDamage(1);  // a hit during the flash flashes again
+    EXPECT_EQ(a->EnemyRenderer()->sharedMaterial, a->flashMaterial);
     StepSeconds(0.5f);
     EXPECT_EQ(a->EnemyRenderer()->sharedMaterial, a->enemyMaterial);
 }
