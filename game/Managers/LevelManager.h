@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/ordered_map.hpp>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Event.h"
 #include "engine/assets/FieldVisitor.h"
@@ -73,7 +75,8 @@ public:
         bool HasMined = false;
         bool SpawnedOreRoom = false;
         int CoinsCollected = 0;
-        std::map<std::string, int> ItemsCollected;
+        // First-collection order: the summary lists equal rarities as found.
+        nlohmann::ordered_map<std::string, int> ItemsCollected;
         engine::EventInstance MusicInstance;
     };
     static StaticState statics;
@@ -106,7 +109,7 @@ public:
     static bool& HasMined;
     static bool& SpawnedOreRoom;
     static int& CoinsCollected;
-    static std::map<std::string, int>& ItemsCollected;
+    static nlohmann::ordered_map<std::string, int>& ItemsCollected;
     static engine::EventInstance& MusicInstance;
     static inline engine::Event<> OnCompleteFloorStatic;
     // Whether a cave is open on the record: All always; Default when
@@ -311,7 +314,7 @@ inline CaveDataScriptableObject*& LevelManager::CaveData = LevelManager::statics
 inline bool& LevelManager::HasMined = LevelManager::statics.HasMined;
 inline bool& LevelManager::SpawnedOreRoom = LevelManager::statics.SpawnedOreRoom;
 inline int& LevelManager::CoinsCollected = LevelManager::statics.CoinsCollected;
-inline std::map<std::string, int>& LevelManager::ItemsCollected = LevelManager::statics.ItemsCollected;
+inline nlohmann::ordered_map<std::string, int>& LevelManager::ItemsCollected = LevelManager::statics.ItemsCollected;
 inline engine::EventInstance& LevelManager::MusicInstance = LevelManager::statics.MusicInstance;
 
 }  // namespace game

@@ -23,6 +23,8 @@
 #include "game/Camp/CaveUI.h"
 #include "game/Camp/ContainsUI.h"
 #include "game/Camp/InteractableSign.h"
+#include "game/Camp/LevelSelect.h"
+#include "game/Camp/WitchHutTutorial.h"
 #include "game/Dialogue/DialogueDisplayer.h"
 #include "game/Dialogue/DialogueSO.h"
 #include "game/Dialogue/DialogueTriggers.h"
@@ -394,16 +396,6 @@ CampController* CampWorldTemplate::Build() {
     controller->portalSound = A<AudioEventSO>("StoneSlide");
     engine::Handle<CampController> ctl(controller);
     auto back = [ctl] { if (ctl) ctl->ChangeStateMain(); };
-    engine::Handle<CampCharacterController> walker(character);
-    controller->onAreaChanged = [walker](Areas area) {
-        if (!walker) return;
-        switch (area) {
-            case Areas::Blacksmith: walker->SwitchBlacksmith(); break;
-            case Areas::Market: walker->SwitchShopkeeper(); break;
-            case Areas::WitchHut: walker->SwitchWitch(); break;
-            default: walker->SwitchMain(); break;
-        }
-    };
 
     controller->campfire = AreaScreen("Screen_Main", 30, controller, "", nullptr);
     Transform* panel = nullptr;
@@ -422,6 +414,30 @@ CampController* CampWorldTemplate::Build() {
     BackButton(panel, [sel] { if (sel) sel->TryClose(); });
     cave->onOpenUIEvent = [sel] { if (sel) sel->OnOpened(); };
     controller->levelSelect = cave;
+    // The portal's picture fades out while the cave selection fades in.
+    auto* levelSelect = selection->gameObject()->AddComponent<LevelSelect>();
+    levelSelect->canvasGroup = UIFactory::Group(selection->gameObject());
+    levelSelect->fadeInTime = 0.25f;
+    levelSelect->portalMaterial = engine::Material::Create("Sprite", "Portal");
+    if (Transform* portal = world->transform()->Find("Station_Portal"))
+        if (auto* r = portal->gameObject()->GetComponent<engine::SpriteRenderer>()) r->sharedMaterial = levelSelect->portalMaterial;
+    engine::Handle<LevelSelect> portalFade(levelSelect);
+    engine::Handle<CampCharacterController> walker(character);
+    auto lastArea = std::make_shared<Areas>(Areas::Main);
+    controller->onAreaChanged = [walker, portalFade, lastArea](Areas area) {
+        if (portalFade) {
+            if (area == Areas::Cave) portalFade->DelayFade();
+            else if (*lastArea == Areas::Cave) portalFade->Refade();
+        }
+        *lastArea = area;
+        if (!walker) return;
+        switch (area) {
+            case Areas::Blacksmith: walker->SwitchBlacksmith(); break;
+            case Areas::Market: walker->SwitchShopkeeper(); break;
+            case Areas::WitchHut: walker->SwitchWitch(); break;
+            default: walker->SwitchMain(); break;
+        }
+    };
 
     // --- the signs around the fire, on world-space canvases ---
     GameObject* signsRoot = GameObject::Create("Signs", world->transform());
@@ -535,6 +551,15 @@ CampController* CampWorldTemplate::Build() {
         l->Event = crafted;
         l->Response = [tut] { if (tut) tut->OnCraftedKey(); };
     }
+
+    auto* hut = story->AddComponent<WitchHutTutorial>();
+    hut->gameData = gameData;
+    hut->triggerDialogue = dialogueChannel;
+    hut->introDialogue = A<DialogueSO>("Dialogue WitchIntro");
+    hut->playerInventory = inventory;
+    hut->neededItem = A<ItemScriptableObject>("Item Amethyst");
+    engine::Handle<WitchHutTutorial> witchIntro(hut);
+    witch->onOpenUIEvent = [witchIntro] { if (witchIntro) witchIntro->TriggerTutorial(); };
 
     auto* triggers = story->AddComponent<DialogueTriggers>();
     triggers->triggerDialogue = dialogueChannel;
