@@ -20,7 +20,15 @@ void QuestManager::Awake() {
 }
 
 void QuestManager::OnEnable() {
-    enabledSubscriptions += QuestSO::OnQuestProgressChanged.Subscribe([this] { RefreshQuests(); });
+    // A camp start can count a thousand smelted items: the cards are redrawn
+    // once, at the end of the frame.
+    enabledSubscriptions += QuestSO::OnQuestProgressChanged.Subscribe([this] { progressChanged = true; });
+}
+
+void QuestManager::LateUpdate() {
+    if (!progressChanged) return;
+    progressChanged = false;
+    RefreshQuests();
 }
 
 void QuestManager::Start() {

@@ -34,10 +34,12 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
     void Start() override;
 
 private:
     bool setup = false;
+    bool progressChanged = false;
 };
 
 }  // namespace game

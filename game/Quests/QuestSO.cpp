@@ -171,7 +171,9 @@ int QuestSO::ChooseQuest() {
 // Counted in whole numbers: a float share of a large target could read as
 // done one short of it.
 void QuestSO::IncreaseProgress(int amount) {
-    int target = Target();
+    const QuestData* q = GetQuestQuiet();
+    if (!q || currentVariantIndex < 0 || static_cast<size_t>(currentVariantIndex) >= q->questVariants.size()) return;
+    int target = q->questVariants[static_cast<size_t>(currentVariantIndex)].target;
     if (target <= 0 || progress >= target) return;
     progress = std::min(progress + amount, target);
     if (OnQuestProgressChanged.HasSubscribers()) OnQuestProgressChanged.Invoke();

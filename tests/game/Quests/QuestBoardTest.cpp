@@ -137,9 +137,12 @@ TEST_F(QuestBoardTest, ClaimingPaysOnceAndDrawsAFreshQuestAtOnce) {
     EXPECT_NE(cards[0]->quest, pool[2]);
     EXPECT_EQ(ActiveCount(), 3);
     EXPECT_FALSE(cards[0]->indicator->IsActive());
-    // Progress on the new quest reaches the card through the board.
+    // Progress on the new quest reaches the card through the board, redrawn
+    // once at the frame's end however many counts came in.
     cards[0]->quest->progress = cards[0]->quest->Target() - 1;
     game::Enemy::OnEnemyKilledStatic.Invoke(slime);
+    EXPECT_FALSE(cards[0]->claimButton->interactable);
+    Step();
     EXPECT_TRUE(cards[0]->claimButton->interactable);
 }
 
