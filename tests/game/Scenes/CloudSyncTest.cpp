@@ -126,6 +126,8 @@ TEST_F(CloudSyncTest, BootChoosesBetweenTheLocalSaveAndTheCloudCopy) {
             engine::Destroy(dm->gameObject());
             Step();
         }
+        // A save still being written would race the removal.
+        Data().WaitForWriter();
         std::filesystem::remove_all(Data().GetSavePath());
         loaded.clear();
         cloud->cloud.clear();
