@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIParticleSystem.h"
 
 namespace engine {
 
@@ -69,6 +70,20 @@ bool ClipAbove(const Node& n, Rect& out) {
     return clipped;
 }
 
+// One image per live particle, around its place in the element's space.
+void AddParticles(const UIParticleSystem& ps, const RectGeometry& geometry, const UIDrawItem& base, std::vector<UIDrawItem>& out) {
+    for (const auto& p : ps.Particles()) {
+        UIDrawItem item = base;
+        item.kind = UIDrawItem::Kind::Image;
+        item.sprite = ps.sprite;
+        float half = p.size * 0.5f;
+        item.screenRect = geometry.ScreenRectOf(Rect{p.position.x - half, p.position.y - half, p.size, p.size});
+        Color c = UIParticleSystem::DrawnColor(p);
+        item.color = {c.r * base.color.r, c.g * base.color.g, c.b * base.color.b, c.a * base.color.a};
+        if (item.color.a > 0) out.push_back(std::move(item));
+    }
+}
+
 void Walk(Transform* t, const Node* parent, std::vector<UIDrawItem>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
@@ -101,6 +116,9 @@ void Walk(Transform* t, const Node* parent, std::vector<UIDrawItem>& out) {
             item.runs = txt->Runs();
             item.fontSize = txt->fontSize;
             item.alignment = static_cast<int>(txt->alignment);
+        } else if (auto* ps = dynamic_cast<UIParticleSystem*>(g)) {
+            AddParticles(*ps, node.geometry, item, out);
+            continue;
         }
         out.push_back(std::move(item));
     }

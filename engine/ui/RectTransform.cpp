@@ -250,9 +250,9 @@ Vector2 RectGeometry::LocalToScreen(Vector2 local) const {
     }
 }
 
-Rect RectGeometry::ScreenRect() const {
-    Vector2 a = LocalToScreen({rect.xMin(), rect.yMin()});
-    Vector2 c = LocalToScreen({rect.xMax(), rect.yMax()});
+Rect RectGeometry::ScreenRectOf(Rect local) const {
+    Vector2 a = LocalToScreen({local.xMin(), local.yMin()});
+    Vector2 c = LocalToScreen({local.xMax(), local.yMax()});
     float x0 = std::fmin(a.x, c.x), x1 = std::fmax(a.x, c.x);
     float y0 = std::fmin(a.y, c.y), y1 = std::fmax(a.y, c.y);
     return Rect{x0, y0, x1 - x0, y1 - y0};

@@ -27,7 +27,9 @@ struct RectGeometry {
     float canvasScale = 1;  // all but InParent
     Vector2 screenScale;
     Vector2 LocalToScreen(Vector2 local) const;
-    Rect ScreenRect() const;
+    Rect ScreenRect() const { return ScreenRectOf(rect); }
+    // Axis-aligned screen rectangle of a rectangle in this element's space.
+    Rect ScreenRectOf(Rect local) const;
 };
 
 class RectTransform : public Component {
