@@ -1,6 +1,8 @@
 #include "game/Templates/InformationScreenTemplate.h"
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/DeferAwakeScope.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +23,7 @@
 #include "game/UI/EnemyFrameManager.h"
 #include "game/UI/EnemyPopup.h"
 #include "game/UI/InfoPopup.h"
+#include "game/UI/InformationUIInitialiser.h"
 #include "game/UI/InventoryItemUIFrame.h"
 #include "game/UI/InventoryUI.h"
 #include "game/UI/Popup.h"
@@ -190,6 +193,14 @@ InformationScreen InformationScreenTemplate::Build(engine::Transform* parent, in
     auto* cp = creaturePopup->gameObject()->AddComponent<EnemyPopup>();
     cp->popup = creaturePopup;
     cp->enemyIcon = UIFactory::Image("Icon", creaturePanel, {0, 220}, {200, 200}, {1, 1, 1, 1}, "Icon");
+    // The preview's animator poses a renderer that is never drawn; the page shows its sprite.
+    auto* preview = engine::GameObject::Create("Preview", creaturePanel);
+    auto* previewSprite = preview->AddComponent<engine::SpriteRenderer>();
+    previewSprite->SetEnabled(false);
+    auto* animator = preview->AddComponent<engine::Animator>();
+    animator->target = previewSprite;
+    cp->enemySpriteRenderer = previewSprite;
+    cp->iconAnimator = animator;
     cp->enemyName = UIFactory::Label("Name", creaturePanel, {0, 80}, {580, 70}, "", 44);
     cp->enemyDescription = UIFactory::Label("Desc", creaturePanel, {0, -20}, {560, 120}, "", 28);
     cp->healthText = UIFactory::Label("Health", creaturePanel, {-180, -120}, {180, 50}, "", 30);
@@ -242,7 +253,18 @@ InformationScreen InformationScreenTemplate::Build(engine::Transform* parent, in
         if (listH) listH->Refresh();
         if (c) c->Refresh();
     };
-    popup->OnOpenPopup = screen.tabs->onChangeTabResponse;
+    // The pages clip to themselves only while the screen shows.
+    auto* switcher = canvas->gameObject()->AddComponent<InformationUIInitialiser>();
+    for (engine::GameObject* page : {itemsPage, effectsPage, creaturesPage})
+        switcher->rectMasks.push_back(page->AddComponent<engine::RectMask2D>());
+    switcher->achievementRoot = panel->transform();
+    screen.switcher = switcher;
+    engine::Handle<InformationUIInitialiser> switcherH(switcher);
+    popup->OnOpenPopup = [refresh = screen.tabs->onChangeTabResponse, switcherH] {
+        if (switcherH) switcherH->Opened();
+        if (refresh) refresh();
+    };
+    popup->OnClosedPopup = [switcherH] { if (switcherH) switcherH->Closed(); };
     popup->firstSelected = screen.tabs->tabList.front()->gameObject();
     return screen;
 }

@@ -15,6 +15,7 @@ class EnemyFrameManager;
 class EnemyPopup;
 class EffectPopup;
 class InfoPopup;
+class InformationUIInitialiser;
 class InventoryUI;
 class Popup;
 class TabManager;
@@ -28,6 +29,7 @@ struct InformationScreen {
     EffectPopup* effectPage = nullptr;
     EnemyFrameManager* creatures = nullptr;
     EnemyPopup* creaturePage = nullptr;
+    InformationUIInitialiser* switcher = nullptr;
 };
 
 class InformationScreenTemplate {

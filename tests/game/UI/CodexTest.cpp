@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/assets/AssetRegistry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorControllerAsset.h"
+#include "engine/render/SpriteAnimator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +27,8 @@
 #include "game/UI/EnemyFrameManager.h"
 #include "game/UI/EnemyPopup.h"
 #include "game/UI/InfoPopup.h"
+#include "game/UI/Popup.h"
+#include "game/UI/InformationUIInitialiser.h"
 #include "game/UI/InventoryItemUIFrame.h"
 #include "game/UI/InventoryUI.h"
 #include "game/Variables/BoolVariable.h"
@@ -262,6 +270,103 @@ TEST_F(CodexTest, TheGridListsTheFoldersCreaturesByCaveThenOrder) {
         EXPECT_LE(static_cast<int>(list[i - 1]->caveVariant), static_cast<int>(list[i]->caveVariant));
         EXPECT_NE(list[i]->caveVariant, CV::None);
     }
+}
+
+// The page's preview walks the creature, shows an attack now and then, and
+// holds a met-not creature still as a silhouette.
+TEST_F(CodexTest, ACreaturesPreviewPlaysItsAnimationUntilThePageCloses) {
+    using E = EnemyAttributesScriptableObject;
+    auto& reg = engine::AssetRegistry::Get();
+    // A two-frame walk, so the preview visibly moves.
+    auto* steps = reg.Create<engine::SpriteAnimation>("Preview Steps");
+    steps->fps = 8;
+    steps->frames = {engine::Sprite{"StepA"}, engine::Sprite{"StepB"}};
+    auto* controller = reg.Create<engine::AnimatorControllerAsset>("Preview Controller");
+    controller->floats = {"MoveMagnitude"};
+    controller->bools = {"IsAttacking", "IsJumping"};
+    for (const char* state : {"Idle", "Walk", "Attack"}) {
+        engine::AnimatorControllerAsset::StateDef def;
+        def.name = state;
+        def.motion = steps;
+        controller->states.push_back(def);
+    }
+    E* walker = reg.Create<E>("Preview Walker");
+    walker->enemyName = "walker";
+    walker->enemyAnimationController = controller;
+    walker->movementType = E::MovementTypes::Walk;
+    walker->attackType = E::Melee;
+    walker->playAttackAnimation = true;
+    walker->attackDuration = 0.5f;
+    E* jumper = reg.Create<E>("Preview Jumper");
+    jumper->enemyName = "jumper";
+    jumper->enemyAnimationController = controller;
+    jumper->movementType = E::MovementTypes::Jump;
+    auto* met = engine::AssetRegistry::Get().Create<BoolVariable>("Preview Met");
+    walker->unlocked = met;
+    jumper->unlocked = met;
+    EnemyPopup* page = screen.creaturePage;
+    engine::Animator* animator = page->iconAnimator.Get();
+    ASSERT_NE(animator, nullptr);
+
+    met->value = true;
+    page->Display(walker);
+    Step();
+    EXPECT_EQ(animator->CurrentStateName(), "Walk");
+    EXPECT_EQ(animator->GetFloat(EnemyPopup::MoveMagnitude), 1);
+    EXPECT_EQ(animator->speed, 1);
+    std::set<std::string> seen;
+    float walk = animator->GetCurrentAnimatorStateInfo().length * static_cast<float>(page->walkAnimCycles);
+    for (float t = 0; t < walk - 2 * kFrame; t += kFrame) {
+        Step();
+        EXPECT_EQ(page->enemyIcon->sprite, page->enemySpriteRenderer->sprite.name);
+        EXPECT_FALSE(animator->GetBool(EnemyPopup::IsAttacking)) << "walks first";
+        seen.insert(page->enemyIcon->sprite);
+    }
+    EXPECT_GT(seen.size(), 1u) << "the preview is animated";
+    StepSeconds(4 * kFrame);
+    EXPECT_TRUE(animator->GetBool(EnemyPopup::IsAttacking)) << "then shows its attack";
+    StepSeconds(walker->attackDuration);
+    EXPECT_FALSE(animator->GetBool(EnemyPopup::IsAttacking));
+
+    // Closed: the loop ends at its next step and attacks no more.
+    page->popup->Hide();
+    bool attacked = false;
+    for (float t = 0; t < 2 * (walk + walker->attackDuration); t += kFrame) {
+        Step();
+        attacked = attacked || animator->GetBool(EnemyPopup::IsAttacking);
+    }
+    EXPECT_FALSE(attacked);
+
+    met->value = false;
+    page->Display(walker);
+    Step();
+    EXPECT_EQ(animator->speed, 0);
+    std::string still = page->enemyIcon->sprite;
+    EXPECT_FALSE(still.empty());
+    StepSeconds(0.5f);
+    EXPECT_EQ(page->enemyIcon->sprite, still) << "an unmet creature stands still";
+
+    met->value = true;
+    page->Display(jumper);
+    Step();
+    EXPECT_TRUE(animator->GetBool(EnemyPopup::IsJumping));
+}
+
+// The pages clip only while the codex shows.
+TEST_F(CodexTest, ThePagesMasksAreOnOnlyWhileTheCodexShows) {
+    ASSERT_NE(screen.switcher, nullptr);
+    ASSERT_EQ(screen.switcher->rectMasks.size(), 3u);
+    auto masksOn = [&] {
+        int on = 0;
+        for (auto& m : screen.switcher->rectMasks) on += m && m->enabled();
+        return on;
+    };
+    EXPECT_EQ(masksOn(), 0);
+    screen.popup->Display();
+    EXPECT_EQ(masksOn(), 3);
+    screen.popup->Hide();
+    StepSeconds(2);
+    EXPECT_EQ(masksOn(), 0);
 }
 
 }  // namespace
