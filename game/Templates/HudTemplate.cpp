@@ -67,6 +67,12 @@
 #include "game/UI/TutorialInputChecker.h"
 #include "game/UI/TutorialInputText.h"
 #include "game/UI/UIFactory.h"
+#include "game/Settings/GameSettings.h"
+#include "game/UI/GreenMode.h"
+#include "game/UI/JoystickToggler.h"
+#include "game/UI/OnscreenPrompt.h"
+#include "game/UI/OnscreenPrompts.h"
+#include "game/UI/UISettingsAdjuster.h"
 #include "game/Unlockables/AbilitySO.h"
 #include "game/Unlockables/PotionSO.h"
 #include "game/Unlockables/StatSO.h"
@@ -492,6 +498,39 @@ void BuildTouch(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine::Tr
     hud.touchSwitch = device;
 }
 
+// The panels, the overlay, the prompts and the joystick follow the interface
+// settings. The panels scale and fade together: they move into one
+// screen-sized holder, in their order, so they draw where and as before.
+void FollowSettings(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine::Transform* root) {
+    std::vector<engine::Transform*> children = root->children();
+    GameObject* panels = UIFactory::Stretched("Panels", root);
+    for (engine::Transform* child : children) child->SetParent(panels->transform(), false);
+    UIFactory::Group(panels);
+    hud.adjuster = panels->AddComponent<UISettingsAdjuster>();
+    // Behind every panel: a plain green screen while green mode is on.
+    auto* green = UIFactory::FullImage("GreenMode", root, {0, 1, 0, 1});
+    green->raycastTarget = false;
+    green->transform()->SetAsFirstSibling();
+    hud.greenMode = green->gameObject()->AddComponent<GreenMode>();
+    hud.greenMode->canvasGroup = UIFactory::Group(green->gameObject(), 0);
+    hud.greenMode->canvasGroup->blocksRaycasts = false;
+    hud.prompts = root->gameObject()->AddComponent<OnscreenPrompts>();
+    hud.prompts->settings = c.settings;
+    std::vector<TextToInputIcon*> prompts = hud.abilityPrompts;
+    if (hud.holdPrompt) prompts.push_back(hud.holdPrompt);
+    for (auto* p : prompts) {
+        auto* prompt = p->gameObject()->AddComponent<OnscreenPrompt>();
+        prompt->canvasGroup = UIFactory::Group(p->gameObject());
+        hud.prompts->prompts.push_back(prompt);
+    }
+    // Only the floating stick exists on the HUD: usable while the dynamic one is off.
+    if (hud.joystick) {
+        hud.joystickToggler = hud.joystick->gameObject()->AddComponent<JoystickToggler>();
+        hud.joystickToggler->settings = c.settings;
+        hud.joystickToggler->floatingJoystick = UIFactory::Group(hud.joystick->gameObject());
+    }
+}
+
 template <class Listener, class Channel, class Fn>
 void ListenTyped(engine::Transform* parent, Channel* channel, Fn response) {
     if (!channel) return;
@@ -648,6 +687,7 @@ HudTemplate::Hud HudTemplate::Build(const Content& c, engine::Transform* parent)
         for (auto& a : abilities)
             if (a) a->OnEnemyKilled(e);
     });
+    FollowSettings(c, hud, root);
     world.EndDeferAwake();
     return hud;
 }

@@ -51,6 +51,12 @@ class Timer;
 class TutorialInputChecker;
 class TutorialInputText;
 
+class GameSettings;
+class GreenMode;
+class JoystickToggler;
+class OnscreenPrompts;
+class UISettingsAdjuster;
+
 class HudTemplate {
 public:
     // What the HUD reads and listens to. Unset entries are skipped, so a test
@@ -68,6 +74,7 @@ public:
         SkillSO* tacticalSweepSkill = nullptr;
         const FloorLoopSettings* loop = nullptr;  // the countdown's times
         Inventory* inventory = nullptr;           // pickup rows
+        GameSettings* settings = nullptr;         // the player's: prompts and joystick follow it
         struct Ability {
             AbilitySO* ability = nullptr;
             BoolVariable* input = nullptr;
@@ -151,6 +158,12 @@ public:
         TextToInputIcon* holdPrompt = nullptr;
         TutorialInputText* tutorialPrompt = nullptr;
         std::vector<TutorialInputChecker*> tutorialChecks;
+        // What follows the interface settings: panel scale and opacity, the
+        // green-mode overlay, the prompts and the joystick choice.
+        UISettingsAdjuster* adjuster = nullptr;
+        GreenMode* greenMode = nullptr;
+        OnscreenPrompts* prompts = nullptr;
+        JoystickToggler* joystickToggler = nullptr;
     };
 
     static constexpr int SortingOrder = 50;
