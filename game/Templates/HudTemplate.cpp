@@ -67,9 +67,7 @@
 #include "game/UI/TutorialInputChecker.h"
 #include "game/UI/TutorialInputText.h"
 #include "game/UI/UIFactory.h"
-#include "game/Settings/GameSettings.h"
 #include "game/UI/GreenMode.h"
-#include "game/UI/JoystickToggler.h"
 #include "game/UI/OnscreenPrompt.h"
 #include "game/UI/OnscreenPrompts.h"
 #include "game/UI/UISettingsAdjuster.h"
@@ -498,9 +496,9 @@ void BuildTouch(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine::Tr
     hud.touchSwitch = device;
 }
 
-// The panels, the overlay, the prompts and the joystick follow the interface
-// settings. The panels scale and fade together: they move into one
-// screen-sized holder, in their order, so they draw where and as before.
+// The panels, the overlay and the prompts follow the interface settings. The
+// panels scale and fade together: they move into one screen-sized holder, in
+// their order, so they draw where and as before.
 void FollowSettings(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine::Transform* root) {
     std::vector<engine::Transform*> children = root->children();
     GameObject* panels = UIFactory::Stretched("Panels", root);
@@ -522,12 +520,6 @@ void FollowSettings(const HudTemplate::Content& c, HudTemplate::Hud& hud, engine
         auto* prompt = p->gameObject()->AddComponent<OnscreenPrompt>();
         prompt->canvasGroup = UIFactory::Group(p->gameObject());
         hud.prompts->prompts.push_back(prompt);
-    }
-    // Only the floating stick exists on the HUD: usable while the dynamic one is off.
-    if (hud.joystick) {
-        hud.joystickToggler = hud.joystick->gameObject()->AddComponent<JoystickToggler>();
-        hud.joystickToggler->settings = c.settings;
-        hud.joystickToggler->floatingJoystick = UIFactory::Group(hud.joystick->gameObject());
     }
 }
 

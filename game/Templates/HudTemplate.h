@@ -51,9 +51,7 @@ class Timer;
 class TutorialInputChecker;
 class TutorialInputText;
 
-class GameSettings;
 class GreenMode;
-class JoystickToggler;
 class OnscreenPrompts;
 class UISettingsAdjuster;
 
@@ -74,7 +72,6 @@ public:
         SkillSO* tacticalSweepSkill = nullptr;
         const FloorLoopSettings* loop = nullptr;  // the countdown's times
         Inventory* inventory = nullptr;           // pickup rows
-        GameSettings* settings = nullptr;         // the player's: prompts and joystick follow it
         struct Ability {
             AbilitySO* ability = nullptr;
             BoolVariable* input = nullptr;
@@ -159,11 +156,10 @@ public:
         TutorialInputText* tutorialPrompt = nullptr;
         std::vector<TutorialInputChecker*> tutorialChecks;
         // What follows the interface settings: panel scale and opacity, the
-        // green-mode overlay, the prompts and the joystick choice.
+        // green-mode overlay and the prompts.
         UISettingsAdjuster* adjuster = nullptr;
         GreenMode* greenMode = nullptr;
         OnscreenPrompts* prompts = nullptr;
-        JoystickToggler* joystickToggler = nullptr;
     };
 
     static constexpr int SortingOrder = 50;
