@@ -22,6 +22,8 @@ struct Node {
     const Node* nearestMask = nullptr;  // this or the closest above with an enabled mask
     Rect maskRect;
     const Node* nearestGroup = nullptr;  // this or the closest above with a canvas group
+    CanvasGroup* group = nullptr;        // its first group
+    bool moreGroups = false;             // and whether it has others
 
     Node(const Node* up, GameObject* object) : parent(up), go(object) {
         rt = go->GetComponent<RectTransform>();
@@ -34,7 +36,9 @@ struct Node {
         } else {
             nearestMask = parent ? parent->nearestMask : nullptr;
         }
-        nearestGroup = go->GetComponent<CanvasGroup>() ? this : parent ? parent->nearestGroup : nullptr;
+        group = go->GetComponent<CanvasGroup>();
+        if (group) moreGroups = go->GetComponents<CanvasGroup>().size() > 1;
+        nearestGroup = group ? this : parent ? parent->nearestGroup : nullptr;
     }
 };
 
@@ -43,11 +47,15 @@ float GroupAlpha(const Node& n) {
     float a = 1;
     for (const Node* g = n.nearestGroup; g; g = g->parent ? g->parent->nearestGroup : nullptr) {
         bool stop = false;
-        for (auto* group : g->go->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            a *= group->alpha;
-            if (group->ignoreParentGroups) stop = true;
-        }
+        auto apply = [&](const CanvasGroup& group) {
+            if (!group.enabled()) return;
+            a *= group.alpha;
+            if (group.ignoreParentGroups) stop = true;
+        };
+        // One group is the rule: no list to build for it.
+        if (!g->moreGroups) apply(*g->group);
+        else
+            for (auto* group : g->go->GetComponents<CanvasGroup>()) apply(*group);
         if (stop) break;
     }
     return a;
