@@ -23,6 +23,7 @@
 #include "game/Camp/ShopkeeperWorkItem.h"
 #include "game/Dialogue/DialogueSO.h"
 #include "game/UI/ButtonResponse.h"
+#include "game/Templates/WorldSprite.h"
 #include "game/UI/UIFactory.h"
 
 namespace game {
@@ -57,13 +58,7 @@ void Walk(CampCharacterData& data, engine::Transform* parent, const std::string&
 
 GameObject* Prop(const std::string& name, engine::Transform* parent, Vector3 at, const std::string& sprite,
                  engine::Vector2 size, int order = 1) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetPosition(at);
-    auto* r = go->AddComponent<engine::SpriteRenderer>();
-    r->sprite = sprite;
-    r->size = size;
-    r->sortingOrder = order;
-    return go;
+    return WorldSprite::Create(name, parent, at, sprite, size, order);
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "game/Templates/WorldSprite.h"
 #include "game/Templates/CampWorldTemplate.h"
 
 #include <memory>
@@ -91,13 +92,7 @@ const Station kStations[] = {
 
 GameObject* Sprite(const std::string& name, Transform* parent, Vector3 at, const std::string& sprite, Vector2 size,
                    int order = 0) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetPosition(at);
-    auto* r = go->AddComponent<engine::SpriteRenderer>();
-    r->sprite = sprite;
-    r->size = size;
-    r->sortingOrder = order;
-    return go;
+    return WorldSprite::Create(name, parent, at, sprite, size, order);
 }
 
 engine::FollowCamera* AreaCamera(const std::string& name, Transform* parent, Vector3 lookAt, float height) {

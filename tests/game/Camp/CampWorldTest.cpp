@@ -49,18 +49,6 @@ protected:
     }
     game::GameData& Data() { return *engine::AssetRegistry::Get().Find<game::GameData>("GameData"); }
     game::Inventory& Bag() { return *engine::AssetRegistry::Get().Find<game::Inventory>("PlayerInventory"); }
-    template <class T>
-    T* Named(const std::string& name) {
-        for (auto* c : world().FindObjectsOfType<T>(true))
-            if (c->gameObject()->name == name) return c;
-        return nullptr;
-    }
-    void ClickOn(const std::string& name) {
-        auto* rect = Named<engine::RectTransform>(name);
-        ASSERT_NE(rect, nullptr) << name;
-        engine::Rect r = rect->ScreenRect();
-        engine::EventSystem::current()->Click({r.x + r.width / 2, r.y + r.height / 2});
-    }
     size_t Slides() { return engine::AudioEngine::Recorder().Count("oneShot", "event:/SFX/StoneSlide"); }
     game::CaveUI* Card(int i) { return selection->caves.at(static_cast<size_t>(i)).Get(); }
 

@@ -35,18 +35,6 @@ protected:
         data->storyStates.hasFinishedBlacksmith->SetValue(true);
         data->storyStates.hasFinishedIntro->SetValue(true);
     }
-    template <class T>
-    T* Named(const std::string& name) {
-        for (auto* c : world().FindObjectsOfType<T>(true))
-            if (c->gameObject()->name == name) return c;
-        return nullptr;
-    }
-    void ClickOn(const std::string& name) {
-        auto* rect = Named<engine::RectTransform>(name);
-        ASSERT_NE(rect, nullptr) << name;
-        engine::Rect r = rect->ScreenRect();
-        engine::EventSystem::current()->Click({r.x + r.width / 2, r.y + r.height / 2});
-    }
     std::string Selected() {
         engine::GameObject* go = engine::EventSystem::current()->currentSelectedGameObject();
         return go ? go->name : "nothing";

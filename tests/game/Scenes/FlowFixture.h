@@ -8,6 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Managers/GameManager.h"
 #include "game/Scenes/GameScenes.h"
 #include "support/TempDataDir.h"
@@ -44,6 +46,20 @@ protected:
         size_t n = 0;
         for (auto& s : loaded) n += s == name;
         return n;
+    }
+    // The first object named `name` holding a T, inactive ones included.
+    template <class T>
+    T* Named(const std::string& name) {
+        for (auto* c : world().FindObjectsOfType<T>(true))
+            if (c->gameObject()->name == name) return c;
+        return nullptr;
+    }
+    // A pointer click at the centre of the named widget, through the event system.
+    void ClickOn(const std::string& name) {
+        auto* rect = Named<engine::RectTransform>(name);
+        ASSERT_NE(rect, nullptr) << name;
+        engine::Rect r = rect->ScreenRect();
+        engine::EventSystem::current()->Click({r.x + r.width / 2, r.y + r.height / 2});
     }
 };
 
