@@ -8,9 +8,11 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/Tilemap.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Generation/CaveDataScriptableObject.h"
 #include "game/Generation/FloorBuilder.h"
@@ -28,6 +30,7 @@
 #include "game/Templates/CaveTemplates.h"
 #include "game/Templates/CreatureTemplates.h"
 #include "game/Templates/TemplateRegistry.h"
+#include "game/Tiles/TileDestroyable.h"
 #include "game/Tiles/Torch.h"
 #include "game/Unlockables/PotionSO.h"
 #include "game/Variables/IntVariable.h"
@@ -92,6 +95,24 @@ RoomGenerator* RoomGenerator::AddToCaveScene(engine::GameObject& go) {
     builder->exitPrefab = TemplateRegistry::Find(CaveTemplates::Exit);
     builder->leverPrefab = TemplateRegistry::Find(CaveTemplates::Lever);
     builder->bugPrefab = &CreatureTemplates::Bug();
+    // One break effect for all tiles rather than five particle systems in
+    // each pooled tile: deep floors pool hundreds of tiles.
+    if (const engine::Template* fxTemplate = TemplateRegistry::Find(CaveTemplates::TileBreak)) {
+        engine::GameObject* fx = engine::World::Get().Instantiate(*fxTemplate, go.transform());
+        std::vector<engine::ParticleSystem*> parts = fx->GetComponentsInChildren<engine::ParticleSystem>(true);
+        parts.resize(5, nullptr);
+        builder->configureTile = [root = engine::Handle<engine::ParticleSystem>(parts[0]),
+                                  sparks = engine::Handle<engine::ParticleSystem>(parts[1]),
+                                  pieces = engine::Handle<engine::ParticleSystem>(parts[2]),
+                                  shockwave = engine::Handle<engine::ParticleSystem>(parts[3]),
+                                  smoke = engine::Handle<engine::ParticleSystem>(parts[4])](TileDestroyable& tile) {
+            tile.destroyParticles = root;
+            tile.particleSparks = sparks;
+            tile.particlePieces = pieces;
+            tile.particleShockwave = shockwave;
+            tile.particleSmoke = smoke;
+        };
+    }
 
     auto& registry = engine::AssetRegistry::Get();
     if (!generator->floorNumber) generator->floorNumber = registry.Find<IntVariable>("FloorNumber");

@@ -138,17 +138,6 @@ void CaveTemplates::BuildTile(engine::GameObject& root) {
     tile->col = box;
     tile->meshRenderer = renderer;
     Outline(root, *tile);
-    engine::GameObject* fx = Child(root, "Break");
-    auto* destroy = fx->AddComponent<engine::ParticleSystem>();
-    destroy->loop = false;
-    destroy->playOnAwake = false;
-    destroy->emission.rateOverTime = 0;
-    destroy->emission.burstCount = 0;
-    tile->destroyParticles = destroy;
-    tile->particleSparks = Burst(*fx, "Sparks", 8);
-    tile->particlePieces = Burst(*fx, "Pieces", 10);
-    tile->particleShockwave = Burst(*fx, "Shockwave", 1);
-    tile->particleSmoke = Burst(*fx, "Smoke", 6);
     if (const engine::Template* popup = TemplateRegistry::Find(TextPopup)) tile->textPopupPrefab = popup;
     tile->healthbarTemplate = TemplateRegistry::Find(Healthbar);
     tile->chainSound = Asset<AudioEventSO>("TileChain");
@@ -180,6 +169,18 @@ void CaveTemplates::BuildTile(engine::GameObject& root) {
     tile->nuclearStrikeSkill = Asset<SkillSO>("Skill nuclearStrike");
     tile->luckyCrit = Asset<SkillSO>("Skill luckyCrit");
     tile->isAdrenalineRush = Asset<BoolVariable>("IsAdrenalineRush");
+}
+
+void CaveTemplates::BuildTileBreak(engine::GameObject& root) {
+    auto* destroy = root.AddComponent<engine::ParticleSystem>();
+    destroy->loop = false;
+    destroy->playOnAwake = false;
+    destroy->emission.rateOverTime = 0;
+    destroy->emission.burstCount = 0;
+    Burst(root, "Sparks", 8);
+    Burst(root, "Pieces", 10);
+    Burst(root, "Shockwave", 1);
+    Burst(root, "Smoke", 6);
 }
 
 void CaveTemplates::BuildChest(engine::GameObject& root) {
@@ -342,6 +343,7 @@ void CaveTemplates::Register() {
     add(Healthbar, &BuildHealthbar);
     add(Wall, &BuildWall);
     add(Tile, &BuildTile);
+    add(TileBreak, &BuildTileBreak);
     add(Chest, &BuildChest);
     add(Torch, &BuildTorch);
     add(Entrance, &BuildEntrance);

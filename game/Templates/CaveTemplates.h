@@ -19,6 +19,7 @@ public:
     static constexpr const char* Drop = "Drop";
     static constexpr const char* TextPopup = "TextPopup";
     static constexpr const char* Healthbar = "Healthbar";
+    static constexpr const char* TileBreak = "TileBreak";
     static constexpr const char* SpecialWallPillar = "SpecialWall Pillar";
     static constexpr const char* SpecialWallCrystal = "SpecialWall Crystal";
 
@@ -27,6 +28,9 @@ public:
 
     static void BuildWall(engine::GameObject& root);
     static void BuildTile(engine::GameObject& root);
+    // The cave's one break effect, shared by every tile: sparks, pieces,
+    // shockwave and smoke under one root.
+    static void BuildTileBreak(engine::GameObject& root);
     static void BuildChest(engine::GameObject& root);
     static void BuildTorch(engine::GameObject& root);
     static void BuildEntrance(engine::GameObject& root);

@@ -109,19 +109,23 @@ void TileDestroyable::Init(TileScriptableObject* data) {
         seq.Play();
     }
 
-    if (destroyParticles) {
-        destroyParticles->transform()->SetParent(transform(), false);
-        destroyParticles->transform()->localPosition = {0, 0.5f, 0};
-    }
     powerRockType = data->powerRock;
     destroyAchievement = data->destroyAchievement;
 
     if (auto* covering = overwriteObject.Get()) engine::Destroy(covering);
     overwriteObject = nullptr;
     overwriteDestroy = false;
+}
 
-    engine::Color p = data->destroyParticleColor;
-    engine::Color s = data->destroyParticleSecondaryColor;
+void TileDestroyable::PlayBreakEffect() {
+    engine::ParticleSystem* fx = destroyParticles.Get();
+    if (!fx) return;
+    // The effect is shared by every tile of the cave, so it is placed and
+    // coloured for this break and its parts emit at once: particles live in
+    // the world, and tiles breaking in the same frame each keep their burst.
+    fx->transform()->SetPosition(transform()->TransformPoint({0, 0.5f, 0}));
+    engine::Color p = tileData ? tileData->destroyParticleColor : engine::Color::white();
+    engine::Color s = tileData ? tileData->destroyParticleSecondaryColor : p;
     if (s.r == 0 && s.g == 0 && s.b == 0 && s.a == 1) s = p;
     engine::Color light{engine::Mathf::Clamp01(p.r + 0.2f), engine::Mathf::Clamp01(p.g + 0.2f),
                         engine::Mathf::Clamp01(p.b + 0.2f), p.a};
@@ -132,6 +136,9 @@ void TileDestroyable::Init(TileScriptableObject* data) {
     if (particleSmoke)
         particleSmoke->startColor =
             engine::ParticleSystem::ColorRange(engine::Color{p.r, p.g, p.b, 0.1f}, engine::Color{s.r, s.g, s.b, 0.33f});
+    fx->Play();
+    for (const auto* part : {&particleSparks, &particlePieces, &particleShockwave, &particleSmoke})
+        if (engine::ParticleSystem* ps = part->Get()) ps->Emit(ps->emission.burstCount);
 }
 
 void TileDestroyable::OnInteract(Cell* cell, PlayerInteract* playerInteract) {
@@ -249,10 +256,7 @@ void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
             manager->SpawnLoot(p, loot, 0.33f, 0, coinstone && tileData == coinstone);
     }
 
-    if (auto* fx = destroyParticles.Get()) {
-        fx->transform()->SetParent(nullptr, true);
-        fx->Play();
-    }
+    PlayBreakEffect();
     if (tileData && !disableSound) PlayAtTile(tileData->destroySound);
     if (cell && !isOverwrite) {
         LevelManager::Tiles.Erase(cell->AsVector2());

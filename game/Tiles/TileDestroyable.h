@@ -87,6 +87,7 @@ public:
     engine::Handle<engine::GameObject> model;
     engine::Handle<engine::Collider> col;
     engine::Handle<engine::SpriteRenderer> meshRenderer;
+    // The cave's shared break effect and its parts (see PlayBreakEffect).
     engine::Handle<engine::ParticleSystem> destroyParticles;
     engine::Handle<engine::ParticleSystem> particleSparks, particlePieces, particleShockwave, particleSmoke;
     Healthbar* healthbar = nullptr;
@@ -177,6 +178,7 @@ public:
 
 private:
     void StartChainIfRolled(bool canChain);
+    void PlayBreakEffect();
     void AttachHealthbar();
     void PlaceHealthbar();
     void HideHealthbar();

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "BuildFixture.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/Loot/Inventory.h"
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Tiles/TileChest.h"
@@ -44,6 +45,42 @@ TEST_F(BuildTest, PoolsGrowToTheLargestFloorAndParkWhatAFloorDoesNotUse) {
         }
         if (!first) first = builder->tileObjects[0].Get();
         EXPECT_EQ(builder->tileObjects[0].Get(), first) << "slot 0 is handed out first on every floor";
+    }
+}
+
+// Pooled tiles carry no particles of their own: one break effect serves them
+// all, so two kinds broken in one frame must each keep their own burst, at
+// their own cell, in their own colours.
+TEST_F(BuildTest, TilesBrokenTogetherShareOneEffectAndKeepTheirOwnBursts) {
+    rock.destroyParticleColor = {1, 0, 0, 1};
+    flower.destroyParticleColor = {0, 0, 1, 1};
+    MakeGrid({"#####", "#R.F#", "#####"});
+    Build();
+    auto* r = TileOn<game::TileDestroyable>(1, 1);
+    auto* f = TileOn<game::TileDestroyable>(3, 1);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(r->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true).empty());
+    engine::ParticleSystem* shockwave = r->particleShockwave.Get();
+    ASSERT_NE(shockwave, nullptr);
+    ASSERT_EQ(f->particleShockwave.Get(), shockwave);
+    const Vector3 rockAt = r->transform()->position(), flowerAt = f->transform()->position();
+    r->OnDamage(100);
+    f->OnDamage(100);
+    ASSERT_EQ(shockwave->particleCount(), 2);
+    const auto& bursts = shockwave->Particles();
+    struct Expect {
+        Vector3 at;
+        engine::Color colour;
+    };
+    const Expect expected[] = {{rockAt, rock.destroyParticleColor}, {flowerAt, flower.destroyParticleColor}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_LT(Vector3::Distance(bursts[i].position, expected[i].at + Vector3{0, 0.5f, 0}), 0.31f) << i;
+        EXPECT_EQ(bursts[i].color, expected[i].colour) << i;
+    }
+    for (engine::ParticleSystem* part : {r->particleSparks.Get(), r->particlePieces.Get(), r->particleSmoke.Get()}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->particleCount(), 2 * part->emission.burstCount) << part->gameObject()->name;
     }
 }
 
