@@ -52,7 +52,7 @@ public:
 
     [[nodiscard]] Subscription Subscribe(Handler handler) {
         uint64_t id = ++state->nextId;
-        state->entries.push_back({id, std::move(handler), true});
+        state->entries.push_back({id, std::make_unique<Handler>(std::move(handler)), true});
         std::weak_ptr<State> weak = state;
         return Subscription([weak, id] {
             if (auto s = weak.lock()) s->Remove(id);
@@ -65,8 +65,10 @@ public:
         size_t n = keep->entries.size();
         for (size_t i = 0; i < n && i < keep->entries.size(); ++i) {
             if (!keep->entries[i].alive) continue;
-            auto h = keep->entries[i].handler;  // copy: the handler may unsubscribe itself
-            h(args...);
+            // The handler lives on its own, so a subscribe during the call
+            // cannot move it, and a removed one is only freed after the outermost invoke.
+            Handler* h = keep->entries[i].handler.get();
+            (*h)(args...);
         }
         if (--keep->depth == 0) keep->Compact();
     }
@@ -86,7 +88,7 @@ public:
 private:
     struct Entry {
         uint64_t id;
-        Handler handler;
+        std::unique_ptr<Handler> handler;
         bool alive;
     };
     struct State {

@@ -211,6 +211,12 @@ struct Rect {
     constexpr float yMax() const { return y + height; }
     constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
     constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    // The shared part of two rectangles; zero-sized where they do not meet.
+    constexpr Rect Overlap(const Rect& o) const {
+        float x0 = x < o.x ? o.x : x, y0 = y < o.y ? o.y : y;
+        float x1 = o.xMax() < xMax() ? o.xMax() : xMax(), y1 = o.yMax() < yMax() ? o.yMax() : yMax();
+        return {x0, y0, 0.0f < x1 - x0 ? x1 - x0 : 0.0f, 0.0f < y1 - y0 ? y1 - y0 : 0.0f};
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -70,9 +70,7 @@ bool ClipAbove(const Node& n, Rect& out) {
             out = r;
             clipped = true;
         } else {
-            float x0 = std::max(out.x, r.x), y0 = std::max(out.y, r.y);
-            float x1 = std::min(out.xMax(), r.xMax()), y1 = std::min(out.yMax(), r.yMax());
-            out = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            out = out.Overlap(r);
         }
     }
     return clipped;

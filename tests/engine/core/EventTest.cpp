@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -49,4 +50,22 @@ TEST(EventTest, SubscriptionOutlivingItsEventIsHarmless) {
     }
     s.Reset();
     SUCCEED();
+}
+
+// A running handler must survive its own removal and the list growing under it:
+// it still reads its captures afterwards (ASan catches a moved or freed handler).
+TEST(EventTest, RunningHandlerOutlivesItsRemovalAndTheListGrowing) {
+    Event<int> e;
+    std::vector<Subscription> added;
+    std::vector<std::string> seen;
+    Subscription self;
+    self = e.Subscribe([&, tag = std::string(64, 'x')](int depth) {
+        if (depth == 0) e.Invoke(1);  // nested: the inner call must not free us
+        self.Reset();
+        for (int i = 0; i < 64; ++i) added.push_back(e.Subscribe([](int) {}));
+        seen.push_back(tag);
+    });
+    e.Invoke(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{std::string(64, 'x'), std::string(64, 'x')}));
+    EXPECT_EQ(e.SubscriberCount(), 128u);
 }
