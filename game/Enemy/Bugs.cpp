@@ -228,7 +228,7 @@ void Bugs::OnDamage(float /*damage*/) {
 }
 
 void Bugs::OnGameFreeze() {
-    lastSpeed = animator ? animator->speed : 0;
+    if (!Frozen) lastSpeed = animator ? animator->speed : 0;  // a repeated freeze keeps the speed to resume
     Frozen = true;
     if (animator) animator->speed = 0;
 }

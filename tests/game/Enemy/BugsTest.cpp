@@ -156,6 +156,7 @@ TEST_F(BugsTest, AFreezeHoldsAMovingBugAndItsAnimationResumesAtItsSpeed) {
     float speed = bug->animator->speed;
     EXPECT_GT(speed, 0);
     bug->OnGameFreeze();
+    bug->OnGameFreeze();  // a second freeze must not take 0 as the speed to resume
     float h = Height(bug);
     StepSeconds(1);
     EXPECT_FLOAT_EQ(Height(bug), h);
