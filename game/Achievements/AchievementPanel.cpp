@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "engine/ui/UITweens.h"
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Achievements/AchievementManager.h"

@@ -15,8 +15,8 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
-class ParticleSystem;
 class Text;
+class UIParticleSystem;
 }  // namespace engine
 
 namespace game {
@@ -45,7 +45,8 @@ public:
     engine::Handle<AlertIndicator> alertIndicator;
     // The reward text; "enabled" only while the reward can be claimed.
     engine::Handle<engine::Text> textAnimator;
-    engine::Handle<engine::ParticleSystem> impactParticle, starParticles;
+    // Burst once on a claim, inside the list's mask.
+    engine::Handle<engine::UIParticleSystem> impactParticle, starParticles;
 
     IntVariable* skillPoints = nullptr;
     SkillsDatabase* skillsDatabase = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Achievements/AchievementPanel.h"
 #include "game/Achievements/AchievementUI.h"
@@ -25,6 +26,24 @@ namespace game {
 namespace {
 engine::LocalizedString L(const char* key) { return engine::LocalizedString{"achievements", key}; }
 constexpr float kRowHeight = 150;
+
+// A one-shot burst round the claim button, drawn over it but outside the
+// claim group, so the dimming that follows a claim leaves it bright.
+engine::UIParticleSystem* ClaimBurst(const char* name, engine::Transform* row, int count, float speed, float lifetime,
+                                     float size, const char* sprite) {
+    auto* ps = UIFactory::Element(name, row, {540, -18}, {0, 0})->AddComponent<engine::UIParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = lifetime;
+    ps->emission.rateOverTime = 0;
+    ps->emission.burstCount = count;
+    ps->maxParticles = count;
+    ps->startSpeed = speed;
+    ps->startLifetime = lifetime;
+    ps->startSize = size;
+    ps->sprite = sprite;
+    return ps;
+}
 }  // namespace
 
 void AchievementListTemplate::BuildRow(engine::GameObject& root) {
@@ -61,6 +80,18 @@ void AchievementListTemplate::BuildRow(engine::GameObject& root) {
     alert->image = UIFactory::Image("Dot", badge->transform(), {0, 0}, {36, 36}, {0.95f, 0.25f, 0.2f, 1}, "circle:#ffffff");
     alert->image->SetEnabled(false);
     panel->alertIndicator = alert;
+
+    engine::UIParticleSystem* impact = ClaimBurst("ImpactParticle", t, 14, 520, 0.3f, 30, "circle:#ffffff");
+    impact->shapeRadius = 30;
+    impact->startColorMin = {1, 1, 1, 0.9f};
+    impact->startColorMax = {1, 0.95f, 0.75f, 0.9f};
+    panel->impactParticle = impact;
+    engine::UIParticleSystem* stars = ClaimBurst("StarParticles", t, 10, 320, 0.9f, 40, "star:#ffffff");
+    stars->shapeRadius = 50;
+    stars->gravity = 700;
+    stars->startColorMin = {1, 0.78f, 0.2f, 1};
+    stars->startColorMax = {1, 0.9f, 0.45f, 1};
+    panel->starParticles = stars;
 
     panel->skillPoints = reg.Find<IntVariable>("PlayerSkillPoints");
     panel->skillsDatabase = reg.Find<SkillsDatabase>("SkillsDatabase");

@@ -8,8 +8,10 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Achievements/AchievementManager.h"
 #include "game/Achievements/AchievementPanel.h"
@@ -196,6 +198,59 @@ TEST_F(AchievementListTest, OneRowHasNoNeighboursAndNoAchievementsCountZeroOfZer
     engine::Button* b = ui->panels[0]->ClaimButton();
     EXPECT_EQ(b->navigation.selectOnUp.Get(), nullptr);
     EXPECT_EQ(b->navigation.selectOnDown.Get(), nullptr);
+}
+
+// A claim bursts the row's impact and stars once, clipped by the list's view
+// like the row itself; opening the list or pressing a locked row plays nothing.
+TEST_F(AchievementListTest, AClaimBurstsItsParticlesOnceInsideTheListsMask) {
+    Add("ready");
+    Add("locked");
+    Set("ready", true, false);
+    Build();
+    AchievementPanel* ready = Row("ready");
+    AchievementPanel* locked = Row("locked");
+    auto drawn = [](engine::UIParticleSystem* ps) {
+        std::vector<engine::UIDrawItem> out;
+        for (auto& item : engine::BuildUIDrawList())
+            if (item.graphic == ps) out.push_back(item);
+        return out;
+    };
+    auto live = [](AchievementPanel* p) { return p->impactParticle->particleCount() + p->starParticles->particleCount(); };
+    StepSeconds(0.5f);
+    EXPECT_EQ(live(ready), 0) << "a ready row waits for its claim";
+    locked->ClaimReward();
+    Step();
+    EXPECT_EQ(live(locked), 0);
+
+    ready->ClaimReward();
+    Step();
+    int stars = ready->starParticles->particleCount();
+    EXPECT_GT(ready->impactParticle->particleCount(), 0);
+    EXPECT_GT(stars, 0);
+    engine::UIDrawItem icon;
+    for (auto& item : engine::BuildUIDrawList())
+        if (item.graphic == ready->icon.Get()) icon = item;
+    ASSERT_TRUE(icon.clipped);
+    auto sparks = drawn(ready->starParticles.Get());
+    ASSERT_EQ(sparks.size(), static_cast<size_t>(stars));
+    for (auto& item : sparks) {
+        EXPECT_TRUE(item.clipped);
+        EXPECT_EQ(item.clipRect.x, icon.clipRect.x);
+        EXPECT_EQ(item.clipRect.y, icon.clipRect.y);
+        EXPECT_EQ(item.clipRect.width, icon.clipRect.width);
+        EXPECT_EQ(item.clipRect.height, icon.clipRect.height);
+    }
+
+    StepSeconds(1);
+    EXPECT_EQ(live(ready), 0) << "one burst, no loop";
+    EXPECT_FALSE(ready->impactParticle->isPlaying());
+    EXPECT_FALSE(ready->starParticles->isPlaying());
+
+    // Neither a second press nor the refresh that re-sorts the row replays it.
+    ready->ClaimReward();
+    ui->Refresh();
+    Step();
+    EXPECT_EQ(live(ready), 0);
 }
 
 TEST_F(AchievementListTest, AnUnlockRefreshesTheOpenListsRows) {

@@ -129,32 +129,48 @@ TEST_F(StoryScreenshotTest, ADialogueWithItsPortraitAndALineHalfTyped) {
     EXPECT_EQ(untyped, 0) << "the rest is not yet";
 }
 
-TEST_F(StoryScreenshotTest, AchievementsShowAReadyRowOpaqueAClaimedOneDimmedAndAGreyLockedIcon) {
+TEST_F(StoryScreenshotTest, AchievementsShowAReadyRowOpaqueAClaimedOneDimmedAGreyLockedIconAndAClaimsStars) {
     auto& reg = engine::AssetRegistry::Get();
     auto* db = reg.Create<game::AchievementDatabase>("ShotAchievements");
-    for (const char* id : {"locked", "claimed", "ready"}) {
+    for (const char* id : {"locked", "claimed", "ready", "fresh"}) {
         auto* a = reg.Create<game::AchievementSO>(std::string("Shot ") + id);
         a->id = id;
         a->icon = "star:#ffd24a:#6a4a10";
         a->iconGray = "star:#8a8a8a:#3a3a3a";
         db->achievements.push_back(a);
     }
-    db->achievementStates = {{"locked", {}}, {"claimed", {true, true}}, {"ready", {true, false}}};
+    db->achievementStates = {{"locked", {}}, {"claimed", {true, true}}, {"ready", {true, false}}, {"fresh", {true, false}}};
     engine::Canvas* canvas = game::UIFactory::ScreenCanvas("ShotCanvas", 100);
     game::AchievementUI* ui = game::AchievementListTemplate::Build(canvas->transform(), db);
     ui->GetComponent<game::Popup>()->Display();
     StepSeconds(1);
+    auto row = [&](const char* id) {
+        for (auto& p : ui->panels)
+            if (p->achievement->id == id) return p.Get();
+        return static_cast<game::AchievementPanel*>(nullptr);
+    };
     ASSERT_EQ(ui->panels[0]->achievement->id, "ready");
-    ASSERT_EQ(ui->panels[2]->achievement->id, "claimed");
+    ASSERT_EQ(ui->panels[3]->achievement->id, "claimed");
+    // Claimed a moment ago: its stars are in the air round the button.
+    row("fresh")->ClaimReward();
+    StepSeconds(0.1f);
     engine::Surface frame = Shoot("achievements.png");
 
-    auto button = [&](int row) { return AtElement(frame, ui->panels[static_cast<size_t>(row)]->claimButton->gameObject(), {-100, 0}); };
-    Color32 ready = button(0), locked = button(1), claimed = button(2);
+    auto button = [&](const char* id) { return AtElement(frame, row(id)->claimButton->gameObject(), {-100, 0}); };
+    Color32 ready = button("ready"), locked = button("locked"), claimed = button("claimed");
     EXPECT_GT(ready.r + ready.g + ready.b, claimed.r + claimed.g + claimed.b + 60) << "a claimed row is dimmed";
     EXPECT_GT(ready.r + ready.g + ready.b, locked.r + locked.g + locked.b + 60) << "a locked row is dimmed";
-    EXPECT_TRUE(Near(AtElement(frame, ui->panels[1]->icon->gameObject()), 138, 138, 138)) << "the locked icon is grey";
-    EXPECT_TRUE(Near(AtElement(frame, ui->panels[0]->icon->gameObject()), 255, 210, 74)) << "an unlocked icon is gold";
-    EXPECT_TRUE(Near(AtElement(frame, ui->panels[0]->alertIndicator->gameObject()), 242, 64, 51)) << "the ready badge";
+    EXPECT_TRUE(Near(AtElement(frame, row("locked")->icon->gameObject()), 138, 138, 138)) << "the locked icon is grey";
+    EXPECT_TRUE(Near(AtElement(frame, row("ready")->icon->gameObject()), 255, 210, 74)) << "an unlocked icon is gold";
+    EXPECT_TRUE(Near(AtElement(frame, row("ready")->alertIndicator->gameObject()), 242, 64, 51)) << "the ready badge";
+
+    // Star gold round the fresh claim's button, none round one claimed before.
+    auto gold = [&](const char* id) {
+        engine::Vector2 c = engine::RectTransform::Of(row(id)->claimButton->gameObject())->LocalToScreen({});
+        return Around(frame, static_cast<int>(c.x), H - 1 - static_cast<int>(c.y), 32, 255, 215, 80);
+    };
+    EXPECT_GT(gold("fresh"), 40) << "the claim's stars";
+    EXPECT_EQ(gold("claimed"), 0);
 }
 
 TEST_F(StoryScreenshotTest, TheSkillTreeShowsLitAndDimConnectorsAndABadge) {
