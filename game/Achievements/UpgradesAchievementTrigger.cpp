@@ -8,10 +8,14 @@ namespace game {
 
 void UpgradesAchievementTrigger::OnInit() {
     subscription = UpgradeAnimation::OnUpgradePurchased.Subscribe([this] { CheckProgress(); });
+    GetTotalUpgradeCount();
+    CheckProgress();
+}
+
+void UpgradesAchievementTrigger::GetTotalUpgradeCount() {
     totalUpgradeCount = 0;
     for (StatSO* s : stats)
         if (s) totalUpgradeCount += s->StatValueCount() - 1;
-    CheckProgress();
 }
 
 void UpgradesAchievementTrigger::CheckProgress() {

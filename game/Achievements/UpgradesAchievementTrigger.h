@@ -15,7 +15,6 @@ public:
     std::vector<StatSO*> stats;
     float target = 0;
 
-    int TotalUpgradeCount() const { return totalUpgradeCount; }
     float GetProgress() override { return ProgressOf(share, target); }
     void Evaluate() override { CheckProgress(); }
     void Describe(engine::FieldVisitor& v) override;
@@ -25,6 +24,8 @@ protected:
     void OnReset() override { subscription.Reset(); }
 
 private:
+    // Every stat's purchasable levels: all but its first.
+    void GetTotalUpgradeCount();
     void CheckProgress();
     int totalUpgradeCount = 0, currentUpgradeCount = 0;
     float share = 0;

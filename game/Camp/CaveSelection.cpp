@@ -16,6 +16,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/UI/ItemUICost.h"
 #include "game/UI/Popup.h"
+#include "game/UI/TabManager.h"
 
 namespace game {
 
@@ -64,6 +65,7 @@ void CaveSelection::SwapCave(bool instant) {
     } else if (effects && effects->alpha == 1) {
         effectsTween = engine::UITweens::Fade(effects.Get(), 0, effectFadeLength);
     }
+    if (tabManager && cave->caveTab) tabManager->ChangeTab(cave->caveTab.Get());
     firstSelected.Reset(cave->gameObject());
 }
 

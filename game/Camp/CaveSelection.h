@@ -27,6 +27,7 @@ class CaveUI;
 class ContainsUI;
 class ItemUICost;
 class Popup;
+class TabManager;
 
 class CaveSelection : public engine::Behaviour {
 public:
@@ -37,6 +38,7 @@ public:
     engine::Handle<engine::RectTransform> cavesParent;
     engine::Handle<engine::CanvasGroup> effects;
     engine::Handle<engine::Image> glowEffect, spinEffect;
+    engine::Handle<TabManager> tabManager;
     engine::Handle<ContainsUI> containsPopup;
     engine::Handle<Popup> lockedPopup;
     engine::Handle<engine::Text> lockedText;

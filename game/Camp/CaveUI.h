@@ -27,6 +27,7 @@ class BoolVariable;
 class CaveSelection;
 class IAchievementTrigger;
 class ItemScriptableObject;
+class Tab;
 class UpgradeAnimationGameEvent;
 
 class CaveUI : public engine::Behaviour,
@@ -40,6 +41,8 @@ public:
     engine::Handle<engine::Image> caveImage;
     std::shared_ptr<engine::Material> lockedMaterial;
     engine::Handle<engine::Image> lockImage;
+    // Shown while this card is selected.
+    engine::Handle<Tab> caveTab;
     engine::Handle<engine::Text> caveText, playText;
     UpgradeAnimationGameEvent* triggerUpgradeAnimation = nullptr;
     engine::Handle<engine::Button> button;

@@ -49,6 +49,8 @@
 #include "game/UI/ItemUICost.h"
 #include "game/UI/ItemUIFrame.h"
 #include "game/UI/Popup.h"
+#include "game/UI/Tab.h"
+#include "game/UI/TabManager.h"
 #include "game/UI/UIFactory.h"
 #include "game/Settings/GameSettings.h"
 #include "game/UI/UnlockAnimation.h"
@@ -219,6 +221,23 @@ CaveSelection* BuildCaveSelection(CampUI* screen, Transform* panel, UpgradeAnima
         for (auto& [tile, item] : c.rows)
             card->availableItems.push_back({A<TileScriptableObject>(tile), A<ItemScriptableObject>(item)});
         selection->caves.emplace_back(card);
+    }
+    // A pip per cave under the strip, lit in the cave's colour while its card is selected.
+    GameObject* pips = UIFactory::Element("CaveTabs", root->transform(), {0, -260}, {400, 40});
+    selection->tabManager = pips->AddComponent<TabManager>();
+    for (size_t i = 0; i < selection->caves.size(); ++i) {
+        CaveUI* card = selection->caves[i].Get();
+        float x = (static_cast<float>(i) - 0.5f * static_cast<float>(selection->caves.size() - 1)) * 56.0f;
+        engine::Image* pip = UIFactory::Image(std::string("Tab_") + kCards[i].name, pips->transform(), {x, 0}, {32, 32},
+                                              {0.35f, 0.3f, 0.26f, 1}, "circle:#ffffff");
+        pip->raycastTarget = false;
+        auto* tab = pip->gameObject()->AddComponent<Tab>();
+        tab->tabImage = pip;
+        tab->selectType = Tab::Color;
+        tab->unselectedColor = pip->color;
+        tab->selectedColor = card->caveColor;
+        card->caveTab = tab;
+        selection->tabManager->tabList.emplace_back(tab);
     }
     // Neighbouring cards lead to each other by left and right.
     for (size_t i = 0; i < selection->caves.size(); ++i) {

@@ -24,6 +24,7 @@
 #include "game/Saving/GameData.h"
 #include "game/UI/ItemUICost.h"
 #include "game/UI/Popup.h"
+#include "game/UI/TabManager.h"
 #include "game/Variables/BoolVariable.h"
 #include "../Scenes/FlowFixture.h"
 
@@ -166,14 +167,22 @@ TEST_F(CampWorldTest, ALockedSignSaysItsLineAndAnOpenOneLeadsToItsStation) {
 }
 
 TEST_F(CampWorldTest, TheCarouselOpensOnTheLastCaveWithoutASlideAndStopsAtItsEnds) {
+    // The selected card's tab is the one shown, from the start on.
+    auto shownTab = [&] { return selection->tabManager->currentTab.Get(); };
     EXPECT_EQ(selection->Current(), 0);
     EXPECT_EQ(Slides(), 0u);
+    EXPECT_EQ(shownTab(), Card(0)->caveTab.Get());
     selection->PrevCave();
     EXPECT_EQ(selection->Current(), 0);
     EXPECT_EQ(Slides(), 0u);
+    selection->NextCave();
+    EXPECT_EQ(shownTab(), Card(1)->caveTab.Get());
+    EXPECT_EQ(Card(1)->caveTab->tabImage->color, Card(1)->caveColor);
+    EXPECT_NE(Card(0)->caveTab->tabImage->color, Card(0)->caveColor);
     for (int i = 0; i < 6; ++i) selection->NextCave();
     EXPECT_EQ(selection->Current(), 4);
     EXPECT_EQ(Slides(), 4u);
+    EXPECT_EQ(shownTab(), Card(4)->caveTab.Get());
 
     // After a run in the frozen cave the next visit opens on its card; an
     // index out of range is clamped.
@@ -183,6 +192,7 @@ TEST_F(CampWorldTest, TheCarouselOpensOnTheLastCaveWithoutASlideAndStopsAtItsEnd
         Step(2);
         selection = world().FindObjectOfType<game::CaveSelection>(true);
         EXPECT_EQ(selection->Current(), card) << variant;
+        EXPECT_EQ(shownTab(), Card(card)->caveTab.Get()) << variant;
     }
 }
 
