@@ -2,9 +2,9 @@
 // Particles as simple quads: a burst or a stream of coloured squares that
 // move, shrink and fade. Particles draw from their own generator, never from
 // the global one, so effects cannot change a floor.
-#include <cstdint>
 #include <vector>
 
+#include "engine/particles/ParticleCore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -12,15 +12,7 @@ namespace engine {
 
 class ParticleSystem : public Renderer {
 public:
-    struct Particle {
-        Vector3 position;
-        Vector3 velocity;
-        Color color;
-        float size = 0;
-        float startSize = 0;
-        float lifetime = 0;
-        float age = 0;
-    };
+    using Particle = ParticleCore::Particle<Vector3>;
     // A random colour between two colours (equal: one colour).
     struct ColorRange {
         Color min = Color::white(), max = Color::white();
@@ -43,11 +35,8 @@ public:
     int maxParticles = 500;
     bool useUnscaledTime = false;
     // Emission.
-    struct Emission {
-        bool enabled = true;
-        float rateOverTime = 10;
-        int burstCount = 0;    // emitted at the start of each cycle
-    } emission;
+    using Emission = ParticleCore::Emission;
+    Emission emission;
     // Spawn shape: a disc of this radius on the ground plane.
     float shapeRadius = 0.1f;
     Sprite sprite;             // empty: plain squares
@@ -58,8 +47,8 @@ public:
     void Pause() { paused = true; }
     void Clear() { live.clear(); }
     void Emit(int n);
-    bool isPlaying() const { return playing; }
-    bool isEmitting() const { return playing && emission.enabled && delayLeft <= 0 && !paused; }
+    bool isPlaying() const { return core.isPlaying(); }
+    bool isEmitting() const { return core.isPlaying() && emission.enabled && core.delayLeft() <= 0 && !paused; }
     bool isPaused() const { return paused; }
     int particleCount() const { return static_cast<int>(live.size()); }
     const std::vector<Particle>& Particles() const { return live; }
@@ -72,16 +61,10 @@ public:
     void Update() override;
 
 private:
-    float NextFloat();
+    ParticleCore core;
     std::vector<Particle> live;
-    bool playing = false;
     bool paused = false;
     bool told = false;  // Play or Stop was called before Start
-    float delayLeft = 0;
-    float cycleTime = 0;
-    float emitAccumulator = 0;
-    bool burstDone = false;
-    uint32_t rng = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/WorkerPool.h"
+#include "engine/particles/ParticleCore.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -389,10 +390,8 @@ void SoftwareRenderer::RecordWorld(Camera& camera, int width, int height) {
                 if (rect.x1 <= rect.x0) rect.x1 = rect.x0 + 1;
                 if (rect.y1 <= rect.y0) rect.y1 = rect.y0 + 1;
                 if (rect.Intersect(screen).Empty()) continue;
-                // Fade out over the last part of the life.
-                float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
                 Color c = p.color;
-                c.a *= t > 0.7f ? (1 - t) / 0.3f : 1.0f;
+                c.a *= ParticleCore::Fade(p.age, p.lifetime);
                 Color32 col = Mul(ToColor32(c), tint);
                 if (ps->lit) col = Mul(col, light.At(p.position.x, p.position.z));
                 if (ps->sprite.IsSet()) commands.Blit(SpriteSet::Get(ps->sprite.name, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, col);

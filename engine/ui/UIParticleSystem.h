@@ -5,26 +5,19 @@
 // masks above like any other graphic. Disabled, it neither moves nor draws,
 // so a hidden screen costs nothing. Draws from its own generator, never from
 // the game's.
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/particles/ParticleCore.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class UIParticleSystem : public Graphic {
 public:
-    struct Particle {
-        Vector2 position;  // from the pivot, in the element's units
-        Vector2 velocity;
-        Color color;
-        float size = 0;
-        float startSize = 0;
-        float lifetime = 0;
-        float age = 0;
-    };
+    // Its position is from the pivot, in the element's units.
+    using Particle = ParticleCore::Particle<Vector2>;
 
     float duration = 1;
     bool loop = true;
@@ -39,11 +32,8 @@ public:
     int maxParticles = 100;
     // Screens run while the game is paused.
     bool useUnscaledTime = true;
-    struct Emission {
-        bool enabled = true;
-        float rateOverTime = 10;
-        int burstCount = 0;  // at the start of each cycle
-    } emission;
+    using Emission = ParticleCore::Emission;
+    Emission emission;
     float shapeRadius = 0;  // spawn disc around the pivot
     std::string sprite;     // empty: plain squares
 
@@ -54,7 +44,7 @@ public:
     void Stop(bool clear = false);
     void Clear() { live.clear(); }
     void Emit(int n);
-    bool isPlaying() const { return playing; }
+    bool isPlaying() const { return core.isPlaying(); }
     int particleCount() const { return static_cast<int>(live.size()); }
     const std::vector<Particle>& Particles() const { return live; }
     // The colour a particle is drawn in: its own, faded over the last part of its life.
@@ -68,15 +58,9 @@ public:
     void Update() override;
 
 private:
-    float NextFloat();
+    ParticleCore core;
     std::vector<Particle> live;
-    bool playing = false;
     bool told = false;  // Play or Stop came before Start
-    float delayLeft = 0;
-    float cycleTime = 0;
-    float emitAccumulator = 0;
-    bool burstDone = false;
-    uint32_t rng = 1;
 };
 
 }  // namespace engine
