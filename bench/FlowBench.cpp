@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -56,12 +57,16 @@ struct FlowWorld {
         if (!AssetRegistry::Get().LoadDirectory(QUELMIRE_CONTENT_DIR, errors)) std::fprintf(stderr, "%s\n", errors.ToString().c_str());
         RegisterGameScenes();
         World::Get().asyncLoadFrames = 1;
+        // The desktop game keeps no log of its audio calls (the sound device
+        // turns it off); only tests read it.
+        AudioEngine::Recorder().enabled = false;
     }
     ~FlowWorld() {
         if (auto* data = AssetRegistry::Get().Find<GameData>("GameData")) data->WaitForWriter();
         World::Reset();
         AssetRegistry::Reset();
         ResetAllStatics();
+        AudioEngine::Recorder().enabled = true;
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

@@ -157,6 +157,7 @@ WallSetter* FloorBuilder::NextWall() {
     return HandOut(wallObjects, wallObjectCount, [this] {
         WallSetter* wall = MakeFromTemplate<WallSetter>(wallPrefab, wallMap);
         if (wall) {
+            if (wallRubble) wall->destructionParticles = wallRubble;
             engine::Handle<RoomGenerator> generator(current);
             wall->requestNavMeshUpdate = [generator] {
                 if (generator) generator->UpdateNavMesh();
@@ -184,6 +185,7 @@ void FloorBuilder::CreatePool(RoomGenerator& generator) {
     current = &generator;
     for (int i = 0; i < wallPoolCount; ++i)
         if (auto* w = MakeFromTemplate<WallSetter>(wallPrefab, wallMap)) {
+            if (wallRubble) w->destructionParticles = wallRubble;
             engine::Handle<RoomGenerator> g(current);
             w->requestNavMeshUpdate = [g] {
                 if (g) g->UpdateNavMesh();

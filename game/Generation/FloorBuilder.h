@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Tilemap.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -77,6 +78,8 @@ public:
     // Set up each tile handed out (skills, channels, text popups); the
     // scene builder installs it.
     std::function<void(TileDestroyable&)> configureTile;
+    // The one rubble effect every wall of the cave plays when it breaks.
+    engine::Handle<engine::ParticleSystem> wallRubble;
 
     // IFloorBuilder.
     void ClearRoom(RoomGenerator& generator) override;

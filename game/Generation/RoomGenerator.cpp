@@ -113,6 +113,8 @@ RoomGenerator* RoomGenerator::AddToCaveScene(engine::GameObject& go) {
             tile.particleSmoke = smoke;
         };
     }
+    if (const engine::Template* rubble = TemplateRegistry::Find(CaveTemplates::WallRubble))
+        builder->wallRubble = engine::World::Get().Instantiate(*rubble, go.transform())->GetComponentInChildren<engine::ParticleSystem>(true);
 
     auto& registry = engine::AssetRegistry::Get();
     if (!generator->floorNumber) generator->floorNumber = registry.Find<IntVariable>("FloorNumber");

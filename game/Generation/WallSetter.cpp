@@ -111,7 +111,11 @@ void WallSetter::OnDamage(float) {
     }
     for (auto& handle : normalMeshes)
         if (auto* renderer = handle.Get()) renderer->SetEnabled(false);
-    if (destructionParticles) destructionParticles->Play();
+    // The rubble may be shared by every wall: brought here and emitted at once.
+    if (auto* rubble = destructionParticles.Get()) {
+        rubble->transform()->SetPosition(transform()->position());
+        rubble->Emit(rubble->emission.burstCount);
+    }
     if (requestNavMeshUpdate) requestNavMeshUpdate();
 }
 

@@ -114,8 +114,9 @@ void CaveTemplates::BuildWall(engine::GameObject& root) {
     wall->col = box;
     wall->normalMeshes.emplace_back(look);
     wall->wallRenderer = renderers;
-    wall->destructionParticles = Burst(root, "Rubble", 16);
 }
+
+void CaveTemplates::BuildWallRubble(engine::GameObject& root) { Burst(root, "Rubble", 16); }
 
 void CaveTemplates::BuildSpecialWall(engine::GameObject& root, const char* sprite) {
     auto* look = root.AddComponent<engine::MeshRenderer>();
@@ -344,6 +345,7 @@ void CaveTemplates::Register() {
     add(Wall, &BuildWall);
     add(Tile, &BuildTile);
     add(TileBreak, &BuildTileBreak);
+    add(WallRubble, &BuildWallRubble);
     add(Chest, &BuildChest);
     add(Torch, &BuildTorch);
     add(Entrance, &BuildEntrance);

@@ -20,6 +20,7 @@ public:
     static constexpr const char* TextPopup = "TextPopup";
     static constexpr const char* Healthbar = "Healthbar";
     static constexpr const char* TileBreak = "TileBreak";
+    static constexpr const char* WallRubble = "WallRubble";
     static constexpr const char* SpecialWallPillar = "SpecialWall Pillar";
     static constexpr const char* SpecialWallCrystal = "SpecialWall Crystal";
 
@@ -31,6 +32,8 @@ public:
     // The cave's one break effect, shared by every tile: sparks, pieces,
     // shockwave and smoke under one root.
     static void BuildTileBreak(engine::GameObject& root);
+    // The rubble of a broken wall, likewise one for the cave.
+    static void BuildWallRubble(engine::GameObject& root);
     static void BuildChest(engine::GameObject& root);
     static void BuildTorch(engine::GameObject& root);
     static void BuildEntrance(engine::GameObject& root);

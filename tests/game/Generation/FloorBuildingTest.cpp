@@ -84,6 +84,26 @@ TEST_F(BuildTest, TilesBrokenTogetherShareOneEffectAndKeepTheirOwnBursts) {
     }
 }
 
+TEST_F(BuildTest, CrackedWallsBrokenTogetherEachLeaveRubbleAtTheirCell) {
+    MakeGrid({"#D#D#", "#...#", "#####"});
+    Build();
+    game::WallSetter* walls[] = {builder->WallAt(1, 0), builder->WallAt(3, 0)};
+    ASSERT_NE(walls[0], nullptr);
+    ASSERT_NE(walls[1], nullptr);
+    engine::ParticleSystem* rubble = walls[0]->destructionParticles.Get();
+    ASSERT_NE(rubble, nullptr);
+    EXPECT_EQ(walls[1]->destructionParticles.Get(), rubble);
+    EXPECT_TRUE(walls[0]->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true).empty());
+    for (game::WallSetter* w : walls) w->OnDamage(1);
+    ASSERT_EQ(rubble->particleCount(), 2 * rubble->emission.burstCount);
+    const auto& bits = rubble->Particles();
+    for (size_t i = 0; i < 2; ++i) {
+        const Vector3 at = walls[i]->transform()->position();
+        const auto& first = bits[i * static_cast<size_t>(rubble->emission.burstCount)];
+        EXPECT_LT(Vector3::Distance(first.position, at), rubble->shapeRadius + 0.01f) << i;
+    }
+}
+
 TEST_F(BuildTest, EachCellKindGetsItsObjectAndLayers) {
     MakeGrid({"########",
               "#ERFg,C#",

@@ -127,6 +127,8 @@ TEST_F(TileTest, TheHoverOutlineIsMadeAtTheFirstHoverAndLeavesTheParticlesOut) {
     UseLootManager();
     engine::GameObject* go = engine::World::Get().Instantiate(*game::TemplateRegistry::Find(game::CaveTemplates::Tile));
     auto* tile = go->GetComponent<TileDestroyable>();
+    // The cave's tiles share their break effect; a particle child of the tile's own must still stay unoutlined.
+    engine::GameObject::Create("Break", go->transform())->AddComponent<engine::ParticleSystem>();
     Step();
     tile->OnStopHover();
     EXPECT_EQ(go->GetComponent<game::Outlinable>(), nullptr) << "nothing until aimed at";
