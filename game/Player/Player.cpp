@@ -94,7 +94,7 @@ void Player::StartLevel() {
     if (auto it = stepColors.find(LevelManager::CaveVariant); it != stepColors.end() && playerMovement)
         playerMovement->SetStepColor(it->second);
     if (playerAnimator) playerAnimator->Init();
-    isFrozen = false;
+    isFrozen = gameFrozen = trapFrozen = false;
 }
 
 void Player::Teleport(Vector3 target) {

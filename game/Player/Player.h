@@ -125,9 +125,11 @@ public:
     void Teleport(engine::Vector3 target);
     void SlowDown(float percentage, float duration);
     void SlowDownCancel();
-    void Freeze(bool value) { isFrozen = value; }
-    void OnFreeze() { isFrozen = true; }
-    void OnUnfreeze() { isFrozen = false; }
+    // The game's freeze and a trap's hold are kept apart, so a trap letting
+    // go during a game freeze does not free the player (nor the reverse).
+    void Freeze(bool value) { gameFrozen = value; isFrozen = gameFrozen || trapFrozen; }
+    void OnFreeze() { trapFrozen = true; isFrozen = true; }
+    void OnUnfreeze() { trapFrozen = false; isFrozen = gameFrozen; }
     void EnableCollision();
     void ForceEnableCollision();
     void DisableCollision();
@@ -161,6 +163,7 @@ private:
     engine::Routine CollisionCheck();
 
     bool isFrozen = false;
+    bool gameFrozen = false, trapFrozen = false;
     float externalValue = 0;
     std::array<bool, static_cast<size_t>(Invulnerability::Count)> held{};
     engine::Color blinkStart, blinkEnd;

@@ -246,6 +246,11 @@ TEST_F(SpecialFloorsTest, TheGameFreezeHoldsTheFloorUntilTheUnfreeze) {
     EXPECT_TRUE(lava->paused);
     EXPECT_TRUE(player->IsFrozen());
     EXPECT_TRUE(countdown->PausedFor(game::Timer::PauseReason::Frozen));
+    // A trap bush letting go during the freeze leaves the player frozen.
+    Asset<game::GameEvent>("OnTrapFreezePlayer")->Raise();
+    Asset<game::GameEvent>("OnTrapUnfreezePlayer")->Raise();
+    EXPECT_TRUE(player->IsFrozen());
+    Asset<game::GameEvent>("OnTrapFreezePlayer")->Raise();  // held by a bush through the unfreeze
 
     Asset<game::GameEvent>("OnGameUnfreeze")->Raise();
     StepSeconds(0.5f);
@@ -253,6 +258,8 @@ TEST_F(SpecialFloorsTest, TheGameFreezeHoldsTheFloorUntilTheUnfreeze) {
     EXPECT_FALSE(game::Enemy::GlobalEnemiesFrozen);
     for (auto* e : All<game::Enemy>()) EXPECT_FALSE(e->TimeFrozen());
     EXPECT_FALSE(lava->paused);
+    EXPECT_TRUE(player->IsFrozen()) << "the bush still holds the player";
+    Asset<game::GameEvent>("OnTrapUnfreezePlayer")->Raise();
     EXPECT_FALSE(player->IsFrozen());
     EXPECT_FALSE(countdown->PausedFor(game::Timer::PauseReason::Frozen));
 }
