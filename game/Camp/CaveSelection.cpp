@@ -4,6 +4,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITweens.h"
@@ -26,7 +27,7 @@ void CaveSelection::Awake() {
             c->caveSelection.Reset(this);
             c->transform()->localScale = {unhoverScale, unhoverScale, unhoverScale};
         }
-    caveWidth = layoutSpacing + static_cast<float>(baseCaveWidth);
+    caveWidth = (layoutGroup ? layoutGroup->spacing : 0.0f) + static_cast<float>(baseCaveWidth);
 }
 
 void CaveSelection::Start() {

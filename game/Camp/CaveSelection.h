@@ -15,6 +15,7 @@
 #include "game/Managers/LevelManager.h"
 
 namespace engine {
+class HorizontalLayoutGroup;
 class Image;
 class RectTransform;
 class Text;
@@ -34,7 +35,8 @@ public:
     engine::Handle<CampUI> campUI;
     // Index i is the card of cave variant i.
     std::vector<engine::Handle<CaveUI>> caves;
-    float layoutSpacing = 0;
+    // Lays the cards out; its spacing is read once, at creation.
+    engine::Handle<engine::HorizontalLayoutGroup> layoutGroup;
     engine::Handle<engine::RectTransform> cavesParent;
     engine::Handle<engine::CanvasGroup> effects;
     engine::Handle<engine::Image> glowEffect, spinEffect;

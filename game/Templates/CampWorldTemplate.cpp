@@ -180,7 +180,6 @@ CaveSelection* BuildCaveSelection(CampUI* screen, Transform* panel, UpgradeAnima
     selection->campUI = screen;
     selection->lockedString = L("cave.locked");
     selection->baseCaveWidth = 380;
-    selection->layoutSpacing = 60;
 
     GameObject* effectsGo = UIFactory::Element("Effects", root->transform(), {0, 40}, {640, 640});
     selection->effects = UIFactory::Group(effectsGo, 0);
@@ -190,14 +189,21 @@ CaveSelection* BuildCaveSelection(CampUI* screen, Transform* panel, UpgradeAnima
 
     GameObject* strip = UIFactory::Element("Caves", root->transform(), {0, 40}, {440, 520});
     selection->cavesParent = strip->GetComponent<engine::RectTransform>();
+    // The strip is one card wide: the first card sits in its middle, the rest follow to the right.
+    auto* cardsLayout = strip->AddComponent<engine::HorizontalLayoutGroup>();
+    cardsLayout->spacing = 60;
+    cardsLayout->padding.left = 30;
+    cardsLayout->childAlignment = engine::TextAnchor::MiddleLeft;
+    cardsLayout->childControlWidth = cardsLayout->childControlHeight = false;
+    cardsLayout->childForceExpandWidth = cardsLayout->childForceExpandHeight = false;
+    selection->layoutGroup = cardsLayout;
     engine::Handle<CaveSelection> sel(selection);
     // A locked cave's picture is a faint shadow of itself.
     auto locked = engine::Material::Create("UI", "CaveLocked");
     locked->SetFloat("_Alpha", 0.3f);
     for (size_t i = 0; i < std::size(kCards); ++i) {
         const CaveCard& c = kCards[i];
-        float x = static_cast<float>(i) * 440.0f;
-        engine::Image* face = UIFactory::Image(std::string("Cave_") + c.name, strip->transform(), {x, 0}, {380, 500},
+        engine::Image* face = UIFactory::Image(std::string("Cave_") + c.name, strip->transform(), {0, 0}, {380, 500},
                                                {0.2f, 0.18f, 0.16f, 1}, "rounded:#ffffff");
         auto* card = face->gameObject()->AddComponent<CaveUI>();
         card->button = face->gameObject()->AddComponent<engine::Button>();

@@ -216,6 +216,12 @@ TEST_F(CampWorldTest, ACardSlidesOnTheFirstUseAndOpensItsPopupOnALaterOne) {
     // While a popup is open, going back stays at the portal.
     selection->TryClose();
     EXPECT_EQ(camp->CurrentArea(), Areas::Cave);
+
+    // The slide ends with the chosen card in the middle, over the glow.
+    StepSeconds(0.3f);
+    auto screenX = [](engine::Component* c) { return engine::RectTransform::Of(c->gameObject())->LocalToScreen({}).x; };
+    EXPECT_NEAR(screenX(Card(1)), screenX(selection->glowEffect.Get()), 1.0f);
+    EXPECT_NEAR(screenX(Card(2)) - screenX(Card(1)), screenX(Card(1)) - screenX(Card(0)), 1.0f);
 }
 
 TEST_F(CampWorldTest, UnlockingACaveTakesTheRevealAndKeepsTheKeyAndALockedCaveNeverPlays) {
