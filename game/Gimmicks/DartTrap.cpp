@@ -8,6 +8,7 @@
 #include "game/Audio/AudioEventSO.h"
 #include "game/Enemy/EnemyAttributesScriptableObject.h"
 #include "game/Enemy/Projectile.h"
+#include "game/Gimmicks/TrapCooldown.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void DartTrap::Init() {
 }
 
 void DartTrap::OnTriggerEnter(engine::Collider* other) {
-    if (inactive || !other || other->layer() != engine::Layers::Player) return;
+    if (inactive || !TrapCooldown::IsPlayer(other)) return;
     SpawnDart();
     if (auto* m = model.Get()) m->transform()->SetPosition(m->transform()->position() + engine::Vector3{0, triggeredOffset, 0});
     inactive = true;
@@ -25,10 +26,8 @@ void DartTrap::OnTriggerEnter(engine::Collider* other) {
 }
 
 void DartTrap::OnTriggerExit(engine::Collider* other) {
-    if (!inactive || !other || other->layer() != engine::Layers::Player) return;
-    // One re-arm however often the player left meanwhile.
-    if (IsInvoking("Rearm")) return;
-    Invoke("Rearm", delay, [this] {
+    if (!inactive || !TrapCooldown::IsPlayer(other)) return;
+    TrapCooldown::Start(rearm, delay, this, [this] {
         inactive = false;
         if (auto* m = model.Get()) m->transform()->localPosition = restPosition;
         if (outSound) outSound->PlayOneShot(transform()->position());

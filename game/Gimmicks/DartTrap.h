@@ -3,6 +3,7 @@
 // toward the plate; it re-arms `delay` seconds after the player leaves.
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
 #include "game/Tiles/TileTemporary.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ public:
 
 private:
     engine::Vector3 restPosition;
+    engine::Tween rearm;
 };
 
 }  // namespace game

@@ -2,10 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Events/GameEvent.h"
+#include "game/Gimmicks/TrapCooldown.h"
 #include "game/Variables/Vector3Variable.h"
 
 namespace game {
@@ -25,7 +25,7 @@ void GasBush::Init() {
 }
 
 void GasBush::OnTriggerEnter(engine::Collider* other) {
-    if (triggered || ending || !init || !other || other->layer() != engine::Layers::Player) return;
+    if (triggered || ending || !init || !TrapCooldown::IsPlayer(other)) return;
     triggered = true;
     if (auto* fx = triggerParticles.Get()) fx->Play();
     if (auto* m = model.Get())
@@ -36,13 +36,12 @@ void GasBush::OnTriggerEnter(engine::Collider* other) {
 }
 
 void GasBush::OnTriggerExit(engine::Collider* other) {
-    if (!isActiveAndEnabled() || !triggered || !other || other->layer() != engine::Layers::Player) return;
-    endTween.Kill();
-    endTween = engine::Tweens::DelayedCall(gasDuration, [this] {
-                   if (auto* fx = triggerParticles.Get()) fx->Stop();
-                   triggered = false;
-                   ending = false;
-               }).SetLink(gameObject());
+    if (!isActiveAndEnabled() || !triggered || !TrapCooldown::IsPlayer(other)) return;
+    TrapCooldown::Start(endTween, gasDuration, this, [this] {
+        if (auto* fx = triggerParticles.Get()) fx->Stop();
+        triggered = false;
+        ending = false;
+    });
     ending = true;
     triggered = false;
 }

@@ -8,6 +8,7 @@
 #include "game/Gimmicks/DartTrap.h"
 #include "game/Gimmicks/ExplosiveBarrel.h"
 #include "game/Gimmicks/GasBush.h"
+#include "game/Gimmicks/TrapCooldown.h"
 #include "game/Gimmicks/TrapBush.h"
 #include "game/Variables/Vector3Variable.h"
 
@@ -82,6 +83,26 @@ TEST_F(TrapTest, ADartPlateFiresOnceAPressAndReArmsAfterThePlayerLeaves) {
     At(4, 3);
     Step(3);
     EXPECT_EQ(plate->shots, 2);
+}
+
+// The plate's and the bush's cool-down: only the player counts, a leave
+// while it runs starts no other, and it dies with its trap.
+TEST_F(TrapTest, ACooldownStartsOnceCountsOnlyThePlayerAndDiesWithItsTrap) {
+    EXPECT_TRUE(game::TrapCooldown::IsPlayer(player->GetComponent<engine::BoxCollider>()));
+    EXPECT_FALSE(game::TrapCooldown::IsPlayer(nullptr));
+    auto* plate = Trap<game::DartTrap>(4, 3);
+    EXPECT_FALSE(game::TrapCooldown::IsPlayer(boxes.back())) << "another layer";
+    engine::Tween cooldown;
+    int rearmed = 0;
+    EXPECT_TRUE(game::TrapCooldown::Start(cooldown, 1, plate, [&] { ++rearmed; }));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(game::TrapCooldown::Start(cooldown, 1, plate, [&] { rearmed += 10; }));
+    StepSeconds(0.6f);
+    EXPECT_EQ(rearmed, 1) << "re-armed once, a second after the first leave";
+    EXPECT_TRUE(game::TrapCooldown::Start(cooldown, 1, plate, [&] { ++rearmed; }));
+    engine::Destroy(plate->gameObject());
+    StepSeconds(2);
+    EXPECT_EQ(rearmed, 1) << "a removed trap never re-arms";
 }
 
 TEST_F(TrapTest, AWalledInPlateWithNoWallInReachFiresNothing) {
