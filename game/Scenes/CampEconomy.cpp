@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/Camp/Blacksmith/BlacksmithSmelting.h"
@@ -41,15 +42,17 @@ std::vector<UnlockableSO*> Named(std::initializer_list<const char*> names) {
         if (auto* u = engine::AssetRegistry::Get().Find<UnlockableSO>(std::string("Unlock ") + n)) out.push_back(u);
     return out;
 }
+std::string Caption(const char* key) { return engine::LocalizedString{"camp", key}.Get(); }
 engine::Transform* PanelOf(CampUI* screen) { return screen ? screen->popupTransform.Get() : nullptr; }
 }  // namespace
 
-void CampEconomy::Build(engine::Transform* buttons, CampController* camp) {
+void CampEconomy::Build(CampController* camp) {
     auto& reg = engine::AssetRegistry::Get();
     auto* gameData = reg.Find<GameData>("GameData");
     auto* inventory = reg.Find<Inventory>("PlayerInventory");
     auto* reveal = reg.Find<UpgradeAnimationGameEvent>("TriggerUpgradeAnimation");
-    engine::Canvas* panels = UIFactory::ScreenCanvas("CampPanels", 20);
+    // Above the area screens and the signs: a station's panels open over its screen.
+    engine::Canvas* panels = UIFactory::ScreenCanvas("CampPanels", 45);
 
     UnlockPanel* blacksmith = CampPanelTemplates::BuildUnlockPanel(panels->transform(), inventory, gameData, reveal);
     BlacksmithSmelting* forge =
@@ -84,10 +87,10 @@ void CampEconomy::Build(engine::Transform* buttons, CampController* camp) {
             Named({"PickaxeDamage", "PickaxeRange", "PickaxeSpeed", "PickaxeMod", "SwordDamage", "SwordRange",
                    "SwordSpeed", "MaxHealth", "Speed", "Resistance", "Luck"}),
             available, unavailable);
-        ButtonResponse::On(UIFactory::Button("Keys", smith, {-300, -420}, "Keys", {300, 90}), [k] {
+        ButtonResponse::On(UIFactory::Button("OpenKeys", smith, {-300, -420}, Caption("station_keys"), {300, 90}), [k] {
             if (k) k->Display();
         });
-        ButtonResponse::On(UIFactory::Button("Forge", smith, {60, -420}, "Forge", {300, 90}), [f] {
+        ButtonResponse::On(UIFactory::Button("OpenForge", smith, {60, -420}, Caption("station_forge"), {300, 90}), [f] {
             if (f) f->Display();
         });
     }
@@ -104,38 +107,19 @@ void CampEconomy::Build(engine::Transform* buttons, CampController* camp) {
         WitchHutTemplates::BuildAbilityNames(hut, {reg.Find<AbilitySO>("Ability Dash"), reg.Find<AbilitySO>("Ability Energise"),
                                                    reg.Find<AbilitySO>("Ability Blast")});
     }
+    if (engine::Transform* market = camp ? PanelOf(camp->market.Get()) : nullptr) {
+        engine::Handle<Popup> sh(shop.buy ? shop.buy->transform()->parent()->parent()->GetComponent<Popup>() : nullptr);
+        ButtonResponse::On(UIFactory::Button("OpenShop", market, {-200, 0}, Caption("station_shop"), {360, 110}), [sh] {
+            if (sh) sh->Display();
+        });
+        engine::Handle<Popup> q(board ? board->GetComponent<Popup>() : nullptr);
+        ButtonResponse::On(UIFactory::Button("OpenQuests", market, {200, 0}, Caption("station_quests"), {360, 110}), [q] {
+            if (q) q->Display();
+        });
+    }
     CampPanelTemplates::BuildPinnedUpgrade(panels->transform(), gameData, inventory);
     // The reveal goes last: it draws over every panel.
     CampPanelTemplates::BuildUpgradeAnimation(panels->transform(), reveal);
-
-    // Temporary: a row of buttons opens each station until the camp's signs
-    // lead to them.
-    auto station = [&](const char* name, float x, const char* label) {
-        return UIFactory::Button(name, buttons, {x, -340}, label, {320, 96});
-    };
-    engine::Handle<UnlockPanel> b(blacksmith);
-    UnlockableSO* pickaxe = reg.Find<UnlockableSO>("Unlock PickaxeDamage");
-    ButtonResponse::On(station("Station_Blacksmith", -510, "Blacksmith"), [b, pickaxe] {
-        if (b && pickaxe) b->ShowUnlock(pickaxe, true);
-    });
-    ButtonResponse::On(station("Station_Forge", -170, "Forge"), [f] {
-        if (f) f->Display();
-    });
-    engine::Handle<Popup> sh(shop.buy ? shop.buy->transform()->parent()->parent()->GetComponent<Popup>() : nullptr);
-    ButtonResponse::On(station("Station_Shop", 510, "Shop"), [sh] {
-        if (sh) sh->Display();
-    });
-    engine::Handle<PotionUnlockPanel> w(brewing);
-    UnlockableSO* timePotion = reg.Find<UnlockableSO>("Unlock TimePotion");
-    ButtonResponse::On(UIFactory::Button("Station_WitchHut", buttons, {0, -450}, "Witch", {320, 96}), [w, timePotion] {
-        if (!w || !timePotion) return;
-        w->ShowUnlock(timePotion, true);
-        w->OnOpenUnlock();
-    });
-    engine::Handle<Popup> q(board ? board->GetComponent<Popup>() : nullptr);
-    ButtonResponse::On(station("Station_Quests", 170, "Quests"), [q] {
-        if (q) q->Display();
-    });
 }
 
 }  // namespace game

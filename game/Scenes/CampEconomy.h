@@ -1,20 +1,14 @@
 #pragma once
 // The camp's trade stations: the blacksmith's upgrades, keys and forge, the
-// witch's brewing, the reveal, the pinned card, the welcome-back popup, and (until the camp's signs lead to them)
-// a temporary row of buttons that opens each station.
-namespace engine {
-class Transform;
-}
-
+// witch's brewing, the market's shop and quest board, the reveal, the pinned card and the welcome-back popup.
 namespace game {
 
 class CampController;
 
 class CampEconomy {
 public:
-    // `buttons`: where the temporary station buttons go; the stations' lists
-    // go on `camp`'s area screens when given.
-    static void Build(engine::Transform* buttons, CampController* camp = nullptr);
+    // The stations' lists and buttons go on `camp`'s area screens when given.
+    static void Build(CampController* camp = nullptr);
 };
 
 }  // namespace game

@@ -26,7 +26,7 @@ void CampScene::Build() {
     SettingsScreenTemplate::AddToScene(UIFactory::Button("Settings", canvas->transform(), {760, 440}, "Settings", {320, 90}));
     InformationScreenTemplate::AddToScene(UIFactory::Button("Codex", canvas->transform(), {760, 330}, "Codex", {320, 90}));
 
-    CampEconomy::Build(canvas->transform(), camp);
+    CampEconomy::Build(camp);
     StoryScreensTemplate::AddToScene(canvas->transform());
 }
 

@@ -83,18 +83,20 @@ PotionUnlockPanel* WitchHutTemplates::BuildBrewingPanel(engine::Transform* canva
     panel->activeTierCanvas = UIFactory::Group(active, 0);
     panel->activeTierText = UIFactory::Label("Text", active->transform(), {0, 0}, {260, 50}, "", 30);
 
-    // The bottle: glow behind, liquid, the level mask and the timer under it.
-    engine::GameObject* bottle = UIFactory::Element("Bottle", body, {330, 60}, {160, 220});
+    // The bottle: glow behind, liquid, the level mask and the timer under it,
+    // clear of the tier buttons and never taking their clicks.
+    engine::GameObject* bottle = UIFactory::Element("Bottle", body, {370, 60}, {160, 220});
     panel->potionGlow = UIFactory::Image("Glow", bottle->transform(), {0, 0}, {220, 280}, {0, 0, 0, 0}, "circle");
     panel->potionInside = UIFactory::Image("Inside", bottle->transform(), {0, -10}, {130, 180}, engine::Color::white(),
                                            "rounded:#ffffff");
     panel->potionFill = UIFactory::Image("Fill", bottle->transform(), {0, -10}, {130, 180}, {1, 1, 1, 0.5f});
     panel->potionFill->ownMaterial().SetFloat("_ClipUvUp", panel->potionFillRange.y);
     UIFactory::Image("Glass", bottle->transform(), {0, 0}, {160, 220}, {1, 1, 1, 0.25f}, "rounded:#ffffff");
-    engine::Image* timerBar = UIFactory::Image("TimerFill", body, {330, -80}, {180, 20}, {0.6f, 0.4f, 0.9f, 1});
+    for (auto* g : bottle->GetComponentsInChildren<engine::Graphic>()) g->raycastTarget = false;
+    engine::Image* timerBar = UIFactory::Image("TimerFill", body, {370, -80}, {180, 20}, {0.6f, 0.4f, 0.9f, 1});
     timerBar->type = engine::Image::Type::Filled;
     panel->timerFill = timerBar;
-    panel->timerText = UIFactory::Label("Timer", body, {330, -115}, {220, 44}, "", 30);
+    panel->timerText = UIFactory::Label("Timer", body, {370, -115}, {220, 44}, "", 30);
 
     // Brewing another tier over a running potion asks first.
     engine::GameObject* warnGo = UIFactory::Stretched("SwitchWarning", panel->transform());

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Dialogue/DialogueDisplayer.h"
 #include "game/Loot/Coin.h"
 #include "game/Loot/Inventory.h"
 #include "game/Loot/ItemScriptableObject.h"
@@ -32,8 +33,20 @@ protected:
         ASSERT_TRUE(data && unlock && ore && unlock->statReward && unlock->coinObject);
         data->LoadGame();  // as the boot does: no file yet, a new game
         data->storyStates.hasSeenTutorial->SetValue(true);
+        data->storyStates.hasSeenBlacksmith->SetValue(true);
         data->storyStates.hasFinishedBlacksmith->SetValue(true);
         data->storyStates.hasFinishedIntro->SetValue(true);
+    }
+    // Reads the open dialogue through to its end, a line per press.
+    void ReadDialogue() {
+        auto* displayer = world().FindObjectOfType<game::DialogueDisplayer>(true);
+        ASSERT_NE(displayer, nullptr);
+        for (int i = 0; i < 40 && displayer->active; ++i) {
+            displayer->ClickNext();
+            StepSeconds(0.2f);
+        }
+        ASSERT_FALSE(displayer->active);
+        StepSeconds(1);  // the box fades away
     }
     std::string Selected() {
         engine::GameObject* go = engine::EventSystem::current()->currentSelectedGameObject();
@@ -73,9 +86,12 @@ TEST_F(CampEconomyEndToEndTest, ARunsOreBuysThePickaxeThroughTheRevealAndTheSave
     ASSERT_GE(coins, 70);
     ASSERT_GE(ores, 8);
 
-    // The blacksmith: the panel opens on its buy button; submit buys, the
-    // reveal plays and ends on its accept button, and submit closes it.
-    ClickOn("Station_Blacksmith");
+    // The blacksmith, by its sign: the pickaxe's panel opens on its buy
+    // button; submit buys, the reveal plays and ends on its accept button,
+    // and submit closes it.
+    ClickOn("Sign_Blacksmith");
+    StepSeconds(0.6f);
+    ClickOn("Upgrade_Unlock PickaxeDamage");
     StepSeconds(0.6f);
     EXPECT_EQ(Selected(), "Buy");
     engine::EventSystem::current()->Submit();
@@ -117,7 +133,6 @@ TEST_F(CampEconomyEndToEndTest, ARunsOreBuysThePickaxeThroughTheRevealAndTheSave
 // play: the tutorial's coins and bought ore pay for it through the reveal.
 TEST_F(CampEconomyEndToEndTest, TheStartingKeyIsForgedOnTheKeyPage) {
     data->storyStates.hasFinishedBlacksmith->SetValue(false);
-    data->storyStates.hasSeenBlacksmith->SetValue(true);
     auto* key = engine::AssetRegistry::Get().Find<game::UnlockableSO>("Unlock RegularKey");
     ASSERT_TRUE(key && key->itemReward);
     world().LoadSceneNow(game::CampSceneName);
@@ -127,9 +142,11 @@ TEST_F(CampEconomyEndToEndTest, TheStartingKeyIsForgedOnTheKeyPage) {
     key->playerInventory->AddToDictionary(row.unlockInputs.at(0).item->itemId, row.unlockInputs.at(0).cost);
     ASSERT_TRUE(key->IsAffordable(false));
 
-    auto* keys = Named<game::Popup>("KeyPage");
-    ASSERT_NE(keys, nullptr);
-    keys->Display();
+    // The blacksmith sees the key is affordable and says so first.
+    ClickOn("Sign_Blacksmith");
+    StepSeconds(0.6f);
+    ReadDialogue();
+    ClickOn("OpenKeys");
     StepSeconds(0.6f);
     ClickOn("Key_Unlock RegularKey");
     StepSeconds(0.6f);
