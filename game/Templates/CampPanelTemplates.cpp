@@ -9,6 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Camp/Blacksmith/UnlockPanel.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Events/UpgradeAnimationGameEventListener.h"
@@ -23,9 +24,25 @@
 #include "game/UI/PinnedUpgrade.h"
 #include "game/UI/Popup.h"
 #include "game/UI/UIFactory.h"
+#include "game/UI/UnlockAnimation.h"
 #include "game/UI/UpgradeAnimation.h"
 
 namespace game {
+
+namespace {
+// Reveal particles run on game time, like the reveal's own sequence, and wait
+// to be played.
+engine::UIParticleSystem* Particles(const char* name, engine::Transform* parent, const std::string& sprite,
+                                    engine::Color from, engine::Color to) {
+    auto* ps = UIFactory::Element(name, parent, {0, 0}, {10, 10})->AddComponent<engine::UIParticleSystem>();
+    ps->playOnAwake = false;
+    ps->useUnscaledTime = false;
+    ps->sprite = sprite;
+    ps->startColorMin = from;
+    ps->startColorMax = to;
+    return ps;
+}
+}  // namespace
 
 void CampPanelTemplates::BuildCostRow(engine::GameObject& root) {
     engine::RectTransform::Ensure(&root)->sizeDelta = {260, 64};
@@ -132,6 +149,21 @@ UpgradeAnimation* CampPanelTemplates::BuildUpgradeAnimation(engine::Transform* c
     auto* a = root->AddComponent<UpgradeAnimation>();
     engine::Transform* body = UIFactory::Element("Body", root->transform(), {0, 0}, {900, 700})->transform();
 
+    // Dust drifts up around the icon for as long as the reveal is up.
+    engine::Transform* dustAt = UIFactory::Element("DustOrigin", body, {0, 60}, {10, 10})->transform();
+    engine::UIParticleSystem* dust =
+        Particles("Dust", dustAt, "circle:#ffffff", {0.85f, 0.75f, 0.55f, 0.6f}, {1, 0.95f, 0.8f, 0.9f});
+    dust->loop = true;
+    dust->duration = 2;
+    dust->emission.rateOverTime = 14;
+    dust->startLifetime = 2.2f;
+    dust->startSpeed = 30;
+    dust->startSize = 18;
+    dust->gravity = -40;
+    dust->shapeRadius = 260;
+    dust->maxParticles = 60;
+    a->dust = dust;
+
     // The zooming icon with its glow behind it.
     engine::GameObject* icon = UIFactory::Element("InitialIcon", body, {0, 60}, {220, 220});
     a->initialIcon = UIFactory::Group(icon);
@@ -170,6 +202,22 @@ UpgradeAnimation* CampPanelTemplates::BuildUpgradeAnimation(engine::Transform* c
     engine::Button* accept = UIFactory::Button("Accept", panel, {0, -250}, "Accept", {360, 96});
     a->acceptButton = accept;
 
+    // Stars burst from where the icon was, over the panel fading in.
+    engine::Transform* starsAt = UIFactory::Element("StarsOrigin", body, {0, 60}, {10, 10})->transform();
+    engine::UIParticleSystem* stars =
+        Particles("Stars", starsAt, "star:#ffffff", {1, 0.85f, 0.3f, 1}, {1, 0.97f, 0.7f, 1});
+    stars->loop = false;
+    stars->duration = 0.2f;
+    stars->emission.rateOverTime = 0;
+    stars->emission.burstCount = 28;
+    stars->startLifetime = 1.3f;
+    stars->startSpeed = 420;
+    stars->startSize = 34;
+    stars->gravity = 420;
+    stars->shapeRadius = 40;
+    stars->maxParticles = 28;
+    a->iconStars = stars;
+
     engine::Button* skip = UIFactory::Button("Skip", root->transform(), {760, -440}, "Skip", {240, 80});
     a->skipButton = skip->gameObject();
     auto* skipInput = root->AddComponent<InputTrigger>();
@@ -205,6 +253,24 @@ UpgradeAnimation* CampPanelTemplates::BuildUpgradeAnimation(engine::Transform* c
         };
     }
     return a;
+}
+
+engine::UIParticleSystem* CampPanelTemplates::BuildLockBurst(engine::Transform* parent, const UnlockAnimation& reveal) {
+    engine::UIParticleSystem* shards =
+        Particles("LockBurst", parent, "diamond:#ffffff", {0.95f, 0.85f, 0.5f, 1}, {1, 1, 0.9f, 1});
+    // Played at the reveal's start: the burst waits for the lock to break.
+    shards->startDelay = reveal.animationInLength;
+    shards->loop = false;
+    shards->duration = 0.2f;
+    shards->emission.rateOverTime = 0;
+    shards->emission.burstCount = 36;
+    shards->startLifetime = 1.1f;
+    shards->startSpeed = 520;
+    shards->startSize = 26;
+    shards->gravity = 600;
+    shards->shapeRadius = 30;
+    shards->maxParticles = 36;
+    return shards;
 }
 
 }  // namespace game

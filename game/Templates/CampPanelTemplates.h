@@ -4,6 +4,7 @@
 namespace engine {
 class GameObject;
 class Transform;
+class UIParticleSystem;
 }  // namespace engine
 
 namespace game {
@@ -11,6 +12,7 @@ namespace game {
 class GameData;
 class Inventory;
 class PinnedUpgrade;
+class UnlockAnimation;
 class UnlockPanel;
 class UpgradeAnimation;
 class UpgradeAnimationGameEvent;
@@ -30,6 +32,9 @@ public:
     static PinnedUpgrade* BuildPinnedUpgrade(engine::Transform* parent, GameData* gameData, Inventory* inventory);
     // The reveal (closed) under `canvas`, listening to `reveal` when set.
     static UpgradeAnimation* BuildUpgradeAnimation(engine::Transform* canvas, UpgradeAnimationGameEvent* reveal);
+    // The shards of a breaking lock, at `parent`'s pivot: played as `reveal`
+    // starts, they fly when its lock bursts.
+    static engine::UIParticleSystem* BuildLockBurst(engine::Transform* parent, const UnlockAnimation& reveal);
 };
 
 }  // namespace game

@@ -53,6 +53,7 @@
 #include "game/UI/TabManager.h"
 #include "game/UI/UIFactory.h"
 #include "game/Settings/GameSettings.h"
+#include "game/Templates/CampPanelTemplates.h"
 #include "game/UI/UnlockAnimation.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Unlockables/UnlockableSO.h"
@@ -324,6 +325,8 @@ CaveSelection* BuildCaveSelection(CampUI* screen, Transform* panel, UpgradeAnima
     reveal->playerSettings = A<GameSettings>("PlayerSettings");
     reveal->unlockedText = UIFactory::Label("Unlocked", revealGo->transform(), {0, 0}, {900, 120}, T_("cave.unlocked"), 80)
                                ->transform();
+    // The reveal sits on the centred card's lock.
+    reveal->unlockParticles = CampPanelTemplates::BuildLockBurst(revealGo->transform(), *reveal);
     if (caveReveal) {
         auto* listener = revealGo->AddComponent<UpgradeAnimationGameEventListener>();
         listener->Event = caveReveal;

@@ -67,7 +67,8 @@ void UnlockAnimation::PlayAnimation(UpgradeAnimationData data) {
     }
     if (parentCanvas) parentCanvas->interactable = false;
     if (unlockParticles) {
-        if (unlockParticles->isPlaying()) unlockParticles->Clear();
+        // Play alone would carry on a running burst instead of restarting it.
+        if (unlockParticles->isPlaying()) unlockParticles->Stop(true);
         unlockParticles->Play();
     }
     if (unlockSound) AudioManager::PlayOneShot(unlockSound);

@@ -6,8 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Events/UpgradeAnimationData.h"
 
 namespace game {
@@ -20,7 +20,7 @@ public:
     engine::Handle<engine::CanvasGroup> parentCanvas;
     engine::Handle<engine::Image> targetImage;
     engine::Handle<engine::Transform> unlockedText;
-    engine::Handle<engine::ParticleSystem> unlockParticles;
+    engine::Handle<engine::UIParticleSystem> unlockParticles;
     const AudioEventSO* unlockSound = nullptr;
     const GameSettings* playerSettings = nullptr;
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/text/Typewriter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "engine/ui/UITweens.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Audio/AudioManager.h"
@@ -112,7 +112,12 @@ void UpgradeAnimation::Fill() {
 
 void UpgradeAnimation::ResetVisuals() {
     if (acceptButton) acceptButton->interactable = true;
-    if (dust) dust->Play();
+    // A reveal opens with no stars or dust left over from the last one.
+    if (iconStars) iconStars->Stop(true);
+    if (dust) {
+        dust->Stop(true);
+        dust->Play();
+    }
     if (initialIcon) {
         SetScale(initialIcon->transform(), 1);
         initialIcon->alpha = 1;

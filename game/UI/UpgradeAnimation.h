@@ -17,10 +17,10 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class Image;
-class ParticleSystem;
 class Text;
 class Transform;
 class Typewriter;
+class UIParticleSystem;
 }  // namespace engine
 
 namespace game {
@@ -49,7 +49,7 @@ public:
     engine::Handle<engine::Text> upgradeDesc;
     engine::Handle<engine::Text> upgradeValues;
     engine::Handle<engine::Button> acceptButton;
-    engine::Handle<engine::ParticleSystem> iconStars, dust;
+    engine::Handle<engine::UIParticleSystem> iconStars, dust;
     engine::Handle<engine::GameObject> skipButton;
     engine::Handle<InputTrigger> gamepadSkipInput;
     const AudioEventSO* upgradeSound = nullptr;

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Camp/CampCameras.h"
 #include "game/Camp/CampCharacterController.h"
 #include "game/Camp/CampController.h"
@@ -244,6 +247,18 @@ TEST_F(CampWorldTest, UnlockingACaveTakesTheRevealAndKeepsTheKeyAndALockedCaveNe
     EXPECT_EQ(selection->Current(), 0) << "cards are still while the lock breaks";
     StepSeconds(3.2f);
     EXPECT_TRUE(Data().unlockedCaves[0]->value) << "unlocked when the lock bursts";
+    // Its shards fly from the card's lock.
+    auto* shards = Named<engine::UIParticleSystem>("LockBurst");
+    ASSERT_NE(shards, nullptr);
+    engine::Vector2 lock = Card(0)->lockImage->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    size_t drawn = 0;
+    for (const auto& item : engine::BuildUIDrawList()) {
+        if (item.graphic != shards) continue;
+        ++drawn;
+        engine::Vector2 c = item.screenRect.center();
+        EXPECT_LT(std::hypot(c.x - lock.x, c.y - lock.y), 150) << "at " << c.x << ", " << c.y;
+    }
+    EXPECT_GT(drawn, 0u);
     EXPECT_EQ(Card(0)->caveText->text, "The Cave");
     StepSeconds(4.5f);
     EXPECT_FALSE(selection->Unlocking());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "engine/assets/AssetRegistry.h"
@@ -10,7 +12,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Surface.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Events/UpgradeAnimationGameEvent.h"
 #include "game/Input/InputTrigger.h"
@@ -173,6 +180,7 @@ TEST_F(UpgradeRevealTest, SkippingCompletesThePanelWithOneImpact) {
     };
     for (const auto& c : cases) {
         OpenAndPlay(c.item ? itemUnlock : statUnlock);
+        EXPECT_EQ(anim->iconStars->particleCount(), 0) << c.what << ": no stars left from the last reveal";
         engine::AudioEngine::Recorder().Clear();
         if (c.playFor > 0) {
             StepSeconds(c.playFor);
@@ -187,8 +195,10 @@ TEST_F(UpgradeRevealTest, SkippingCompletesThePanelWithOneImpact) {
         EXPECT_FLOAT_EQ(anim->ShakeMultiplier(), 0) << c.what;
         EXPECT_EQ(Impacts(), c.impacts) << c.what;
         EXPECT_NEAR(anim->SoundInstance().getTimelinePosition(), std::max(before, c.soundAt), 20) << c.what;
+        Step();
+        EXPECT_GT(anim->iconStars->particleCount(), 0) << c.what << ": the stars burst at the skip";
         anim->SkipAnimation();  // after the finish: nothing more
-        StepSeconds(2);
+        StepSeconds(0.5f);
         EXPECT_EQ(Impacts(), c.impacts) << c.what;
         anim->Close();
         StepSeconds(0.5f);
@@ -206,6 +216,71 @@ TEST_F(UpgradeRevealTest, TheGamepadSkipWorksOnlyWhileTheRevealIsUp) {
     EXPECT_EQ(anim->State(), States::Finished);
     anim->Close();
     EXPECT_FALSE(anim->gamepadSkipInput->enabled());
+}
+
+// Dust drifts from the popup's opening to its close; the stars burst a
+// quarter second after the zoom, from where the icon was, over the panel.
+TEST_F(UpgradeRevealTest, DustDriftsWhileTheRevealIsUpAndStarsBurstAfterTheZoom) {
+    engine::UIParticleSystem* dust = anim->dust.Get();
+    engine::UIParticleSystem* stars = anim->iconStars.Get();
+    ASSERT_TRUE(dust && stars);
+    EXPECT_FALSE(dust->isPlaying()) << "nothing plays while the reveal is closed";
+    OpenAndPlay(statUnlock);
+    EXPECT_TRUE(dust->isPlaying());
+    EXPECT_GT(dust->particleCount(), 0) << "the popup took half a second to open";
+    StepSeconds(1.9f);  // the zoom ended at 1.75 s; the stars are due at 2 s
+    EXPECT_FALSE(stars->isPlaying());
+    EXPECT_EQ(stars->particleCount(), 0);
+    StepSeconds(0.15f);
+    ASSERT_GT(stars->particleCount(), 0);
+
+    // Each star is drawn close around the icon, over the panel and the icon.
+    engine::Vector2 icon = anim->initialIcon->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    auto under = [](const engine::Graphic* g, const engine::Transform* root) {
+        for (const engine::Transform* t = g ? g->transform() : nullptr; t; t = t->parent())
+            if (t == root) return true;
+        return false;
+    };
+    std::vector<engine::UIDrawItem> list = engine::BuildUIDrawList();
+    std::vector<engine::UIDrawItem> drawn;
+    size_t firstStar = list.size(), lastBelow = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].graphic == stars) {
+            drawn.push_back(list[i]);
+            firstStar = std::min(firstStar, i);
+        } else if (under(list[i].graphic, anim->upgradePanel->transform()) ||
+                   under(list[i].graphic, anim->initialIcon->transform())) {
+            lastBelow = i;
+        }
+    }
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(stars->particleCount()));
+    EXPECT_LT(lastBelow, firstStar);
+    for (const auto& item : drawn) {
+        engine::Vector2 c = item.screenRect.center();
+        EXPECT_LT(std::hypot(c.x - icon.x, c.y - icon.y), 150) << "at " << c.x << ", " << c.y;
+    }
+
+    // In the picture: a star's middle has the star's own colour.
+    constexpr int kW = 960, kH = 540;
+    engine::SoftwareRenderer renderer;
+    engine::Surface frame{kW, kH};
+    renderer.RenderFrame(frame);
+    const char* out = std::getenv("QUELMIRE_TEST_OUTPUT");
+    std::filesystem::path dir = std::filesystem::path(out && *out ? out : ".") / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(frame.WritePng((dir / "upgrade-reveal.png").string()));
+    const engine::UIDrawItem& star = drawn.back();
+    engine::Color32 px = frame.GetPixel(static_cast<int>(star.screenRect.center().x * kW / 1920),
+                                        static_cast<int>((1080 - star.screenRect.center().y) * kH / 1080));
+    EXPECT_NEAR(px.r, star.color.r * 255, 30);
+    EXPECT_NEAR(px.g, star.color.g * 255, 30);
+    EXPECT_NEAR(px.b, star.color.b * 255, 30);
+
+    StepSeconds(1.5f);
+    EXPECT_EQ(stars->particleCount(), 0) << "the burst is spent";
+    EXPECT_TRUE(dust->isPlaying()) << "the dust stays until the close";
+    anim->Close();
+    EXPECT_FALSE(dust->isPlaying());
 }
 
 // A screen shake of 0 keeps the icon and the later pops still; the before
@@ -288,6 +363,30 @@ TEST_F(UnlockRevealTest, TheLockBurstsAtThreePointOneAndInputReturnsWithTheEnd) 
     EXPECT_GT(shook, 0.5f);
     EXPECT_TRUE(screen->transform()->localPosition == rest) << "the canvas ends at rest";
     EXPECT_EQ(anim->targetImage->transform()->localScale.x, 0);
+}
+
+// The shards are played as the reveal starts and fly from the lock as it
+// bursts; a reveal started over a running one starts them over.
+TEST_F(UnlockRevealTest, TheShardsFlyFromTheLockAsItBurstsAndANewRevealStartsThemOver) {
+    engine::UIParticleSystem* shards =
+        game::CampPanelTemplates::BuildLockBurst(anim->targetImage->transform()->parent(), *anim);
+    anim->unlockParticles = shards;
+    Step();
+    EXPECT_FALSE(shards->isPlaying());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first reveal" : "started over at 3.2 s");
+        anim->PlayAnimation(game::UpgradeAnimationData(nullptr, nullptr, nullptr));
+        EXPECT_TRUE(shards->isPlaying());
+        EXPECT_EQ(shards->particleCount(), 0);
+        StepSeconds(3.05f);
+        EXPECT_EQ(shards->particleCount(), 0) << "nothing before the burst";
+        StepSeconds(0.15f);
+        ASSERT_GT(shards->particleCount(), 0) << "the lock bursts at 3.1 s";
+        for (const auto& p : shards->Particles()) EXPECT_LT(std::hypot(p.position.x, p.position.y), 120);
+    }
+    StepSeconds(5);
+    EXPECT_FALSE(shards->isPlaying());
+    EXPECT_EQ(shards->particleCount(), 0);
 }
 
 TEST_F(UnlockRevealTest, ANewRevealCompletesTheOldOneFirstAndScreenShakeZeroKeepsTheCanvasStill) {
