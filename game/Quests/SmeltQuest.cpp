@@ -11,10 +11,9 @@ ItemScriptableObject* SmeltQuest::ItemType() const { return TypeAs<ItemScriptabl
 
 void SmeltQuest::OnBegin() {
     counting.Clear();
-    counting += BlacksmithSmelting::OnItemSmeltedStatic.Subscribe([this](ItemScriptableObject* made) {
-        // A pointer compare: the forge reports every item it makes, a thousand at a camp start.
+    counting += BlacksmithSmelting::OnItemSmeltedStatic.Subscribe([this](ItemScriptableObject* made, int count) {
         const QuestData* q = GetQuestQuiet();
-        if (made && q && q->type == static_cast<IQuestable*>(made)) IncreaseProgress(1);
+        if (made && count > 0 && q && q->type == static_cast<IQuestable*>(made)) IncreaseProgress(count);
     });
 }
 

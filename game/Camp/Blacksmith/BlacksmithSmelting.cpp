@@ -208,7 +208,7 @@ void BlacksmithSmelting::SmeltItem() {
     if (collectButton) collectButton->interactable = outputCount && outputCount->Value() > 0;
     if (!boostAnimationDelay.IsActive() && flameScript) flameScript->FadeOutFill();
     if (!CanSmelt()) StopSmelting();
-    OnItemSmeltedStatic.Invoke(output);
+    OnItemSmeltedStatic.Invoke(output, 1);
     if (playSounds && smeltSound) smeltSound->PlayOneShot();
     if (lastSmeltedTime) lastSmeltedTime->SetValue(engine::Clock::Now());
 }
@@ -352,7 +352,7 @@ void BlacksmithSmelting::CalculateOfflineProgress(engine::TimeSpan away) {
         if (fuelItem && fuelItem->item) dict[fuelItem->item->itemId].count -= n * FuelCost();
         outputCount->SetValue(outputCount->Value() + n);
         if (totalSmeltedCount) totalSmeltedCount->SetValue(totalSmeltedCount->Value() + n);
-        for (int i = 0; i < n; ++i) OnItemSmeltedStatic.Invoke(output);
+        OnItemSmeltedStatic.Invoke(output, n);
     }
     if (smeltingOutputItem) smeltingOutputItem->SetValue(output);
     if (smeltingOfflineCount) smeltingOfflineCount->SetValue(n);

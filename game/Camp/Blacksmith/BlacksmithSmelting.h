@@ -72,8 +72,9 @@ public:
     static constexpr int efficientForgerSpeed = 4;
     static constexpr int efficientForgerFuel = 2;
 
-    // Once per finished item, also for items credited at camp start.
-    static inline engine::Event<ItemScriptableObject*> OnItemSmeltedStatic;
+    // The finished item and how many: one at a time in play, all at once for
+    // the items credited at camp start (a month away makes a thousand).
+    static inline engine::Event<ItemScriptableObject*, int> OnItemSmeltedStatic;
 
     float smeltTimer = 0;
     bool playSounds = true;

@@ -133,15 +133,17 @@ TEST_F(ForgeTest, CatchUpIsBoundedByTimeFuelAndInput) {
         SavedSmelting(ore, 0);
         Build();
         forge->disableOfflineSmelting = c.disabled;
-        int updates = 0, smelted = 0;
+        int updates = 0, smelted = 0, reports = 0;
         auto u = inventory->OnUpdateInventory.Subscribe([&] { ++updates; });
-        auto s = BlacksmithSmelting::OnItemSmeltedStatic.Subscribe([&](game::ItemScriptableObject* i) {
+        auto s = BlacksmithSmelting::OnItemSmeltedStatic.Subscribe([&](game::ItemScriptableObject* i, int count) {
             EXPECT_EQ(i, ingot);
-            ++smelted;
+            smelted += count;
+            ++reports;
         });
         game::OfflineTracker::OnCalculateSmelt.Invoke(engine::TimeSpan::FromSeconds(c.away));
         EXPECT_EQ(gameData->smeltingOutputCount->Value(), c.made);
         EXPECT_EQ(smelted, c.made);
+        EXPECT_EQ(reports, c.made > 0 ? 1 : 0) << "the whole catch-up is one report";
         EXPECT_EQ(updates, c.made > 0 ? 1 : 0);
         EXPECT_EQ(Held(ore), c.ore - 2 * c.made);
         EXPECT_EQ(Held(coal), c.coal - (c.skill ? 2 : 1) * c.made);

@@ -119,13 +119,16 @@ TEST_F(QuestTest, DescriptionsNameTheTarget) {
 
 TEST_F(QuestTest, EachKindCountsItsOwnEvents) {
     auto* floors = Quest<game::FloorQuest>("Floors", {Target(nullptr, {3})});
-    auto* smelt = Quest<game::SmeltQuest>("Smelt", {Target(ingot, {3})});
+    auto* smelt = Quest<game::SmeltQuest>("Smelt", {Target(ingot, {5})});
     game::LevelManager::OnCompleteFloorStatic.Invoke();
-    game::BlacksmithSmelting::OnItemSmeltedStatic.Invoke(ingot);
-    game::BlacksmithSmelting::OnItemSmeltedStatic.Invoke(ingot);
-    game::BlacksmithSmelting::OnItemSmeltedStatic.Invoke(coin->coinItem);
+    game::BlacksmithSmelting::OnItemSmeltedStatic.Invoke(ingot, 1);
+    game::BlacksmithSmelting::OnItemSmeltedStatic.Invoke(ingot, 2);
+    game::BlacksmithSmelting::OnItemSmeltedStatic.Invoke(coin->coinItem, 1);
     EXPECT_EQ(floors->progress, 1);
-    EXPECT_EQ(smelt->progress, 2);
+    EXPECT_EQ(smelt->progress, 3);
+    // A camp start's batch counts whole, up to the target.
+    game::BlacksmithSmelting::OnItemSmeltedStatic.Invoke(ingot, 1000);
+    EXPECT_EQ(smelt->progress, 5);
 }
 
 TEST_F(QuestTest, ContentRefusesTargetsBelowOne) {
