@@ -65,10 +65,7 @@ void FrameCommands::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color32 color)
 
 void FrameCommands::DrawFrame(IntRect r, Color32 c, int t) {
     if (t <= 0) return;
-    FillRect({r.x0, r.y0, r.x1, std::min(r.y1, r.y0 + t)}, c);
-    FillRect({r.x0, std::max(r.y0 + t, r.y1 - t), r.x1, r.y1}, c);
-    FillRect({r.x0, r.y0 + t, std::min(r.x1, r.x0 + t), r.y1 - t}, c);
-    FillRect({std::max(r.x0 + t, r.x1 - t), r.y0 + t, r.x1, r.y1 - t}, c);
+    for (const IntRect& band : r.OutlineBands(t)) FillRect(band, c);
 }
 
 void FrameCommands::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, bool flipY) {

@@ -14,6 +14,11 @@ IntRect IntRect::Intersect(const IntRect& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
+std::array<IntRect, 4> IntRect::OutlineBands(int t) const {
+    return {IntRect{x0, y0, x1, std::min(y1, y0 + t)}, IntRect{x0, std::max(y0 + t, y1 - t), x1, y1},
+            IntRect{x0, y0 + t, std::min(x1, x0 + t), y1 - t}, IntRect{std::max(x0 + t, x1 - t), y0 + t, x1, y1 - t}};
+}
+
 void Surface::Resize(int width, int height) {
     w = std::max(0, width);
     h = std::max(0, height);
@@ -110,10 +115,7 @@ void Surface::FillTriangleIn(IntRect clipRect, float ax, float ay, float bx, flo
 
 void Surface::DrawFrame(IntRect r, Color32 c, int t) {
     if (t <= 0) return;
-    FillRect({r.x0, r.y0, r.x1, std::min(r.y1, r.y0 + t)}, c);
-    FillRect({r.x0, std::max(r.y0 + t, r.y1 - t), r.x1, r.y1}, c);
-    FillRect({r.x0, r.y0 + t, std::min(r.x1, r.x0 + t), r.y1 - t}, c);
-    FillRect({std::max(r.x0 + t, r.x1 - t), r.y0 + t, r.x1, r.y1 - t}, c);
+    for (const IntRect& band : r.OutlineBands(t)) FillRect(band, c);
 }
 
 void Surface::Blit(const Bitmap& bmp, IntRect dst, Color32 tint, bool flipX, bool flipY) { BlitIn(Clip(), bmp, dst, tint, flipX, flipY); }

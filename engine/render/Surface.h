@@ -2,6 +2,7 @@
 // A software drawing surface: RGBA8 pixels, row 0 at the top, with a clip
 // rectangle stack (masks) and straight-alpha blending. The window backend
 // shows it; headless it is written to PNG.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ struct IntRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
     IntRect Intersect(const IntRect& o) const;
+    // An outline `thickness` wide inside this rectangle as four bands (top,
+    // bottom, left, right) that never overlap, so a see-through outline
+    // blends each pixel once.
+    std::array<IntRect, 4> OutlineBands(int thickness) const;
 };
 
 // A small RGBA image (a rasterised sprite or a line of text).

@@ -60,3 +60,25 @@ TEST(SurfaceTest, TransparentPixelsAndHalfAlphaBlend) {
     s.PopClip();  // extra pops are harmless
     EXPECT_EQ(s.Clip().x1, 4);
 }
+
+// Half-transparent outlines, thin and thicker than half the rectangle: every
+// outline pixel is blended exactly once, the inside and outside are left alone.
+TEST(SurfaceTest, AnOutlineBlendsEachPixelOnce) {
+    const Color32 halfRed{255, 0, 0, 128};
+    Surface once(1, 1);
+    once.Clear(kGrey);
+    once.FillRect({0, 0, 1, 1}, halfRed);
+    const Color32 blended = once.GetPixel(0, 0);
+    const IntRect r{1, 1, 7, 5};
+    for (int t : {1, 2, 3}) {
+        Surface s(8, 6);
+        s.Clear(kGrey);
+        s.DrawFrame(r, halfRed, t);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inRect = x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                const bool onOutline = inRect && (x < r.x0 + t || x >= r.x1 - t || y < r.y0 + t || y >= r.y1 - t);
+                EXPECT_EQ(s.GetPixel(x, y), onOutline ? blended : kGrey) << "thickness " << t << " at " << x << "," << y;
+            }
+    }
+}
