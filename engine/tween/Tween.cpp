@@ -61,7 +61,8 @@ void Render(TweenCore& c, int loopIndex, float pos) {
         RenderSequence(c, eased);
     } else if (c.apply) {
         float t = c.duration > 0 ? local / c.duration : (backwards ? 0.0f : 1.0f);
-        c.apply(c.EvalEase(t));
+        float e = c.EvalEase(t);
+        c.apply(c.appliesValue ? LerpValue(c.valueFrom, c.valueTo, e) : e);
     }
     c.rendered = true;
 }
@@ -300,14 +301,17 @@ Tween& Tween::SetRealtime(bool realtime) {
     return *this;
 }
 Tween& Tween::SetTarget(const void* target) {
-    if (Usable(core)) core->target = target;
+    if (Usable(core)) {
+        core->target = target;
+        if (core->service) core->service->Refile(core);
+    }
     return *this;
 }
 Tween& Tween::SetLink(const Object* obj) {
     if (Usable(core) && obj) {
         core->hasLink = true;
         core->link = obj->Anchor();
-        if (!core->target) core->target = obj;
+        if (!core->target) SetTarget(obj);
     }
     return *this;
 }
@@ -485,8 +489,16 @@ Sequence& Sequence::InsertCallback(float atTime, Callback cb) {
 
 // ---------------------------------------------------------------- service
 
+TweenSystem::~TweenSystem() {
+    // Handles may outlive the world: their tweens no longer report here.
+    for (auto& c : tweens) c->service = nullptr;
+}
+
 void TweenSystem::Add(std::shared_ptr<TweenCore> core) {
     if (static_cast<int>(tweens.size()) >= capacity) capacity = static_cast<int>(tweens.size()) * 2 + 1;
+    core->service = this;
+    core->serial = nextSerial++;
+    File(core);
     tweens.push_back(std::move(core));
 }
 
@@ -507,27 +519,80 @@ void TweenSystem::PostUpdate() {
 }
 
 void TweenSystem::Compact() {
-    tweens.erase(std::remove_if(tweens.begin(), tweens.end(),
-                                [](const std::shared_ptr<TweenCore>& c) { return !c->active || c->nested; }),
-                 tweens.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens.size(); ++i) {
+        auto& c = tweens[i];
+        if (!c->active || c->nested) {
+            Unfile(*c);
+            c->service = nullptr;
+            continue;
+        }
+        if (kept != i) tweens[kept] = std::move(c);
+        ++kept;
+    }
+    tweens.resize(kept);
+    if (emptyBuckets > 256 && emptyBuckets * 2 > byTarget.size()) {
+        std::erase_if(byTarget, [](const auto& entry) { return entry.second.empty(); });
+        emptyBuckets = 0;
+    }
+}
+
+void TweenSystem::File(const std::shared_ptr<TweenCore>& core) {
+    if (!core->target) return;
+    auto [it, made] = byTarget.try_emplace(core->target);
+    Bucket& bucket = it->second;
+    if (!made && bucket.empty()) --emptyBuckets;
+    // Mostly the newest: found from the back.
+    size_t at = bucket.size();
+    while (at > 0 && bucket[at - 1]->serial > core->serial) --at;
+    bucket.insert(bucket.begin() + static_cast<std::ptrdiff_t>(at), core);
+    core->filedTarget = core->target;
+}
+
+void TweenSystem::Unfile(TweenCore& core) {
+    if (!core.filedTarget) return;
+    auto it = byTarget.find(core.filedTarget);
+    core.filedTarget = nullptr;
+    if (it == byTarget.end()) return;
+    Bucket& bucket = it->second;
+    auto at = std::find_if(bucket.begin(), bucket.end(), [&core](const auto& c) { return c.get() == &core; });
+    if (at == bucket.end()) return;
+    bucket.erase(at);
+    if (bucket.empty()) ++emptyBuckets;
+}
+
+void TweenSystem::Refile(const std::shared_ptr<TweenCore>& core) {
+    if (core->service != this || core->filedTarget == core->target) return;
+    Unfile(*core);
+    File(core);
+}
+
+template <class F>
+int TweenSystem::ForTarget(const void* target, bool unfinished, F&& act) {
+    if (!target) return 0;
+    auto it = byTarget.find(target);
+    if (it == byTarget.end()) return 0;
+    // Gathered first: the callbacks may kill, add or retarget tweens.
+    constexpr size_t kInline = 4;
+    std::shared_ptr<TweenCore> first[kInline];
+    std::vector<std::shared_ptr<TweenCore>> rest;
+    size_t n = 0;
+    for (const auto& c : it->second) {
+        if (!c->active || c->nested || (unfinished && c->complete)) continue;
+        if (n < kInline) first[n] = c;
+        else rest.push_back(c);
+        ++n;
+    }
+    for (size_t i = 0; i < n; ++i) act(*(i < kInline ? first[i] : rest[i - kInline]));
+    return static_cast<int>(n);
 }
 
 int TweenSystem::Kill(const void* target, bool complete) {
-    if (!target) return 0;
-    std::vector<std::shared_ptr<TweenCore>> hit;
-    for (auto& c : tweens)
-        if (c->active && !c->nested && c->target == target) hit.push_back(c);
-    for (auto& c : hit) tween_detail::KillCore(*c, complete);
-    return static_cast<int>(hit.size());
+    return ForTarget(target, false, [complete](TweenCore& c) { tween_detail::KillCore(c, complete); });
 }
 
 int TweenSystem::Complete(const void* target) {
-    if (!target) return 0;
-    std::vector<std::shared_ptr<TweenCore>> hit;
-    for (auto& c : tweens)
-        if (c->active && !c->nested && !c->complete && c->target == target) hit.push_back(c);
-    for (auto& c : hit) tween_detail::CompleteCore(*c);
-    return static_cast<int>(hit.size());
+    return ForTarget(target, true, [](TweenCore& c) { tween_detail::CompleteCore(c); });
 }
 
 int TweenSystem::KillAll(bool complete) {
@@ -542,9 +607,13 @@ int TweenSystem::KillAll(bool complete) {
 }
 
 bool TweenSystem::IsTweening(const void* target) const {
-    for (auto& c : tweens)
-        if (c->active && !c->nested && c->playing && !c->complete && c->target == target) return true;
-    return false;
+    auto running = [](const std::shared_ptr<TweenCore>& c) { return c->active && !c->nested && c->playing && !c->complete; };
+    if (!target) {
+        // Untargeted tweens are not filed.
+        return std::any_of(tweens.begin(), tweens.end(), [&](const auto& c) { return !c->target && running(c); });
+    }
+    auto it = byTarget.find(target);
+    return it != byTarget.end() && std::any_of(it->second.begin(), it->second.end(), running);
 }
 
 int TweenSystem::ActiveCount() const {
@@ -571,7 +640,12 @@ float ShortestEnd(float from, float to) { return from + Mathf::DeltaAngle(from, 
 }  // namespace
 
 Tween Float(float from, float to, float duration, std::function<void(float)> setter) {
-    return FromTo<float>(from, to, duration, std::move(setter));
+    auto c = tween_detail::NewCore(duration);
+    c->apply = std::move(setter);
+    c->appliesValue = true;
+    c->valueFrom = from;
+    c->valueTo = to;
+    return Tween(c);
 }
 
 Tween DelayedCall(float seconds, std::function<void()> callback, bool realtime) {
@@ -638,8 +712,8 @@ Tween OffsetTween(Transform* t, float duration, std::function<Vector3()> get, st
     auto c = tween_detail::NewCore(duration);
     auto base = std::make_shared<Vector3>();
     c->ease = Ease::Linear;
-    c->startup = [get, base] { *base = get(); };
-    c->apply = [set, base, offset](float e) { set(*base + offset(e)); };
+    c->startup = [get = std::move(get), base] { *base = get(); };
+    c->apply = [set = std::move(set), base, offset = std::move(offset)](float e) { set(*base + offset(e)); };
     return Tween(c).SetLink(t);
 }
 }  // namespace

@@ -25,6 +25,7 @@
 namespace engine {
 
 class Transform;
+class TweenSystem;
 
 enum class LoopType { Restart, Yoyo };
 
@@ -145,6 +146,10 @@ struct TweenCore {
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     std::function<void()> startup;          // captures the start value
     std::function<void(float)> apply;       // writes the value at an eased fraction
+    // Float tweens: `apply` is the setter itself, handed the value between
+    // these (one closure fewer per tween).
+    bool appliesValue = false;
+    float valueFrom = 0, valueTo = 0;
 
     // sequences
     std::vector<SequenceItem> items;
@@ -164,6 +169,11 @@ struct TweenCore {
     int completedLoops = 0;
     float seqLocal = -1;       // sequences: last rendered local time (-1: before the start)
     int64_t createdFrame = -1;
+
+    // bookkeeping of the service that runs it (null once it leaves the list)
+    TweenSystem* service = nullptr;
+    uint64_t serial = 0;               // order of creation: by-target calls keep it
+    const void* filedTarget = nullptr; // the key it is filed under in the service
 
     bool Infinite() const { return loops < 0; }
     float FullDuration() const;
@@ -201,15 +211,15 @@ template <class T>
 Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
     auto c = tween_detail::NewCore(duration);
     auto from = std::make_shared<T>();
-    c->startup = [getter, from] { *from = getter(); };
-    c->apply = [setter, from, end](float e) { setter(tween_detail::LerpValue(*from, end, e)); };
+    c->startup = [getter = std::move(getter), from] { *from = getter(); };
+    c->apply = [setter = std::move(setter), from, end](float e) { setter(tween_detail::LerpValue(*from, end, e)); };
     return Tween(c);
 }
 // A tween between two given values.
 template <class T>
 Tween FromTo(T from, T end, float duration, std::function<void(T)> setter) {
     auto c = tween_detail::NewCore(duration);
-    c->apply = [setter, from, end](float e) { setter(tween_detail::LerpValue(from, end, e)); };
+    c->apply = [setter = std::move(setter), from, end](float e) { setter(tween_detail::LerpValue(from, end, e)); };
     return Tween(c);
 }
 Tween Float(float from, float to, float duration, std::function<void(float)> setter);

@@ -1,7 +1,9 @@
 #pragma once
 // The world's tween service (World::Get().System<TweenSystem>()): owns every
 // running root tween and advances them after Update and the step routines.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -11,6 +13,11 @@ namespace engine {
 
 class TweenSystem : public WorldSystem {
 public:
+    TweenSystem() = default;
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+    ~TweenSystem() override;
+
     int Priority() const override { return 100; }
     void PostUpdate() override;
 
@@ -23,9 +30,26 @@ public:
     void SetCapacity(int tweeners, int sequences);
     int Capacity() const { return capacity; }
 
+    // A listed tween's target changed: it moves to its new key.
+    void Refile(const std::shared_ptr<tween_detail::TweenCore>& core);
+
 private:
+    using Bucket = std::vector<std::shared_ptr<tween_detail::TweenCore>>;
     void Compact();
+    void File(const std::shared_ptr<tween_detail::TweenCore>& core);
+    void Unfile(tween_detail::TweenCore& core);
+    // The live root tweens on `target`, in creation order (`unfinished`:
+    // only those not yet complete).
+    template <class F>
+    int ForTarget(const void* target, bool unfinished, F&& act);
+
     std::vector<std::shared_ptr<tween_detail::TweenCore>> tweens;
+    // Every listed tween with a target, by target, in creation order. Emptied
+    // keys keep their room (a flash on one material comes back often) until
+    // they are many.
+    std::unordered_map<const void*, Bucket> byTarget;
+    size_t emptyBuckets = 0;
+    uint64_t nextSerial = 0;
     int capacity = 200 + 50;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,4 +364,121 @@ TEST_F(TweenTest, MaterialPropertiesTweenAndAFreedMaterialIsLeftAlone) {
     EXPECT_TRUE(Tweens::IsTweening(mat.get()));
     mat.reset();
     Step(16);  // nothing to write to, nothing breaks
+}
+
+namespace {
+// The by-target calls as a plain walk over every tween ever made would answer
+// them: live root tweens on the key, in the order they were made.
+struct TargetScan {
+    struct Made {
+        Tween tween;
+        int id;
+    };
+    std::vector<Made> made;
+
+    std::vector<int> Matching(const void* key, bool unfinished) const {
+        std::vector<int> ids;
+        if (!key) return ids;
+        for (const Made& m : made) {
+            const auto& c = m.tween.Core();
+            if (c->active && !c->nested && c->target == key && !(unfinished && c->complete)) ids.push_back(m.id);
+        }
+        return ids;
+    }
+    bool Tweening(const void* key) const {
+        for (const Made& m : made) {
+            const auto& c = m.tween.Core();
+            if (c->active && !c->nested && c->playing && !c->complete && c->target == key) return true;
+        }
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(TweenTest, ByTargetCallsMatchAPlainScanThroughRetargetsNestingLinksAndKills) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        int keys[3] = {};
+        GameObject* linked[2] = {GameObject::Create("A"), GameObject::Create("B")};
+        TargetScan scan;
+        std::vector<int> killLog, completeLog;
+        int nextId = 0;
+        auto key = [&]() -> const void* {
+            int k = pick(6);
+            if (k < 3) return &keys[k];
+            if (k < 5) return linked[k - 3]->transform();
+            return nullptr;
+        };
+        auto logged = [&](Tween t) {
+            int id = nextId++;
+            t.OnKill([&killLog, id] { killLog.push_back(id); }).OnComplete([&completeLog, id] { completeLog.push_back(id); });
+            scan.made.push_back({t, id});
+            return t;
+        };
+        const float lengths[] = {0, 2 * F, 8 * F, 1};
+        auto fresh = [&] { return Tweens::Float(0, 1, lengths[pick(4)], [](float) {}); };
+        for (int op = 0; op < 600; ++op) {
+            Tween any = scan.made.empty() ? Tween() : scan.made[static_cast<size_t>(pick(static_cast<int>(scan.made.size())))].tween;
+            switch (pick(9)) {
+                case 0: {
+                    Tween t = logged(fresh());
+                    if (pick(2)) t.SetTarget(key());
+                    if (pick(3) == 0) t.SetDelay(F);
+                    if (pick(3) == 0) t.SetAutoKill(false);
+                    break;
+                }
+                case 1: any.SetTarget(key()); break;
+                case 2:
+                    switch (pick(4)) {
+                        case 0: any.Kill(pick(2) == 0); break;
+                        case 1: any.Complete(); break;
+                        case 2: any.Pause(); break;
+                        default: any.Play(); break;
+                    }
+                    break;
+                case 3: {
+                    // Children filed under a key before a sequence takes them.
+                    Sequence s = Tweens::NewSequence();
+                    for (int i = pick(3); i >= 0; --i) s.Append(fresh().SetTarget(key()));
+                    if (pick(2)) s.SetTarget(key());
+                    logged(s);
+                    break;
+                }
+                case 4: logged(Tweens::LocalMoveX(linked[pick(2)]->transform(), 3, lengths[pick(4)])); break;
+                case 5:
+                    if (pick(4) == 0) {
+                        int i = pick(2);
+                        Destroy(linked[i]);
+                        linked[i] = GameObject::Create("Again");
+                    }
+                    Step();
+                    break;
+                default: {
+                    const void* k = key();
+                    ASSERT_EQ(Tweens::IsTweening(k), scan.Tweening(k)) << "seed " << seed << " op " << op;
+                    bool complete = pick(2) == 0;
+                    std::vector<int> want = scan.Matching(k, complete);
+                    std::vector<int>& log = complete ? completeLog : killLog;
+                    log.clear();
+                    int n = complete ? Tweens::Complete(k) : Tweens::Kill(k, false);
+                    ASSERT_EQ(n, static_cast<int>(want.size())) << "seed " << seed << " op " << op;
+                    ASSERT_EQ(log, want) << "seed " << seed << " op " << op;
+                    break;
+                }
+            }
+        }
+        Tweens::KillAll();
+        Step();
+    }
+}
+
+TEST_F(TweenTest, AHandleKeptPastItsWorldStaysOutOfTheNextOne) {
+    int key = 0;
+    Tween old = Tweens::Float(0, 1, 1, [](float) {}).SetTarget(&key);
+    World::Reset();
+    old.SetTarget(&key);
+    Tweens::Float(0, 1, 1, [](float) {});
+    EXPECT_FALSE(Tweens::IsTweening(&key));
+    EXPECT_EQ(Tweens::Kill(&key), 0);
 }
