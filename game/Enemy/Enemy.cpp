@@ -231,13 +231,9 @@ void Enemy::OnDamage(float damage, float resistanceFactor) {
         flashTween = TweenUtility::FlashSprite(damageFlashDuration, flashMaterial, enemyRenderer, enemyMaterial,
                                                damageflashEase, damageBlendMax);
         // A flash cut off before its end still puts the normal material back.
-        engine::Handle<engine::SpriteRenderer> rend(enemyRenderer);
-        std::weak_ptr<engine::Material> normal = enemyMaterial;
-        std::weak_ptr<engine::Material> flash = flashMaterial;
-        flashTween.OnKill([rend, normal, flash] {
-            auto n = normal.lock();
-            if (rend && n && rend->sharedMaterial == flash.lock()) rend->sharedMaterial = n;
-        });
+        // Only `this` is held (no allocation per hit): the destructor lets go.
+        flashRenderer = enemyRenderer;
+        flashTween.OnKill([this] { EndFlash(); });
     }
     health -= damage;
     invulnerableTime = attributes->invulnerabilityDuration;
@@ -275,6 +271,15 @@ void Enemy::Die() {
 void Enemy::Despawn() {
     if (OnEnemyDespawn) OnEnemyDespawn->Raise(this);
     engine::Destroy(gameObject());
+}
+
+void Enemy::EndFlash() {
+    if (flashRenderer && enemyMaterial && flashRenderer->sharedMaterial == flashMaterial)
+        flashRenderer->sharedMaterial = enemyMaterial;
+}
+
+Enemy::~Enemy() {
+    flashTween.OnKill(nullptr);  // the flash may outlive the creature
 }
 
 void Enemy::OnDestroy() {

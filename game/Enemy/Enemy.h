@@ -160,6 +160,7 @@ public:
     engine::Vector3 SpawnPosition() const { return spawnPosition; }
     bool FacingLeft() const { return facingLeft; }
 
+    ~Enemy() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -167,6 +168,8 @@ public:
 
 private:
     void ToggleFreezeState(bool value);
+    // Puts the normal material back if the flash is still showing.
+    void EndFlash();
     void Die();
     void PlayAt(class AudioEventSO* sound) const;
 
@@ -188,6 +191,7 @@ private:
     // Set by the killing hit: later hits of the frame are void.
     bool dead = false;
     engine::Tween flashTween;
+    engine::Handle<engine::SpriteRenderer> flashRenderer;
     engine::Tween shadowTween;
 };
 
