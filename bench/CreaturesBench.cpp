@@ -14,6 +14,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "game/Audio/AudioEventSO.h"
+#include "game/Audio/AudioLibrarySO.h"
+#include "game/Audio/AudioManager.h"
 #include "game/Debug/StandInTarget.h"
 #include "game/Enemy/Enemy.h"
 #include "game/Enemy/EnemyAI.h"
@@ -169,6 +172,15 @@ BENCHMARK(BM_ProjectileStep200)->Unit(benchmark::kMicrosecond);
 // A radius-5 blast over 30 creatures and 100 tiles, none of them killed.
 void BM_ExplosionCrowd(benchmark::State& state) {
     CreatureCave cave;
+    // The blast finds its sound by name, as in play (a missing library would
+    // log a warning every blast).
+    AudioEventSO boom;
+    boom.name = "Explosion";
+    boom.eventReference.path = "event:/SFX/Explosion";
+    boom.OnLoad();
+    AudioLibrarySO sounds;
+    sounds.audioEvents = {&boom};
+    engine::GameObject::Create("Audio")->AddComponent<AudioManager>()->audioLibraries = {&sounds};
     cave.type->maxHealth = 1e30f;
     cave.type->invulnerabilityDuration = 0;
     TileScriptableObject rock;
