@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenSystem.h"
@@ -26,11 +27,30 @@ float TweenCore::EvalEase(float t) const {
     return EvaluateEase(ease, t, easeParams);
 }
 
+namespace {
+// The world's service, remembered: tweens are made and looked up many times a
+// frame. The service forgets itself when it goes.
+struct ServiceCache {
+    TweenSystem* system = nullptr;
+};
+ServiceCache& Cache() {
+    static ServiceCache cache;
+    return cache;
+}
+TweenSystem& Service() {
+    ServiceCache& c = Cache();
+    if (!c.system) c.system = &World::Get().System<TweenSystem>();
+    return *c.system;
+}
+}  // namespace
+
+QUELMIRE_STATIC_RESET(TweenService) { Cache().system = nullptr; }
+
 std::shared_ptr<TweenCore> NewCore(float duration) {
     auto c = std::make_shared<TweenCore>();
     c->duration = duration < 0 ? 0 : duration;
     c->createdFrame = Time::frameCount;
-    World::Get().System<TweenSystem>().Add(c);
+    Service().Add(c);
     return c;
 }
 
@@ -492,6 +512,7 @@ Sequence& Sequence::InsertCallback(float atTime, Callback cb) {
 TweenSystem::~TweenSystem() {
     // Handles may outlive the world: their tweens no longer report here.
     for (auto& c : tweens) c->service = nullptr;
+    if (tween_detail::Cache().system == this) tween_detail::Cache().system = nullptr;
 }
 
 void TweenSystem::Add(std::shared_ptr<TweenCore> core) {
@@ -634,7 +655,7 @@ void TweenSystem::SetCapacity(int tweeners, int sequences) {
 namespace Tweens {
 
 namespace {
-TweenSystem& Service() { return World::Get().System<TweenSystem>(); }
+using tween_detail::Service;
 
 float ShortestEnd(float from, float to) { return from + Mathf::DeltaAngle(from, to); }
 }  // namespace
