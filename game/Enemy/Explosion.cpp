@@ -57,19 +57,29 @@ struct Struck {
 }  // namespace
 
 void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePlayer, bool bigExplosion) {
-    std::vector<Struck> list;
     // Tiles by grid square, taken as they are.
-    for (TileDestroyable* tile : LevelManager::GetNearbyDestructibleTiles(LevelManager::GetGridPosition(origin), radius))
-        list.push_back({tile, tile, tile, nullptr});
+    std::vector<TileDestroyable*> tiles =
+        LevelManager::GetNearbyDestructibleTiles(LevelManager::GetGridPosition(origin), radius);
     int mask = (1 << Layers::Enemy) | (1 << Layers::Destructible) | (1 << Layers::Environment);
     if (damagePlayer) mask |= 1 << Layers::Player;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(origin, static_cast<float>(radius), mask)) {
+    std::vector<engine::Collider*> hits = engine::Physics::OverlapSphere(origin, static_cast<float>(radius), mask);
+    std::vector<Struck> list;
+    list.reserve(tiles.size() + hits.size());
+    for (TileDestroyable* tile : tiles) list.push_back({tile, tile, tile, nullptr});
+    // A struck thing counts once however many of its colliders the blast meets:
+    // tiles are looked up by address, the rest among those found so far.
+    std::vector<const IDamageable*> tileKeys(tiles.begin(), tiles.end());
+    std::sort(tileKeys.begin(), tileKeys.end(), std::less<>());
+    const size_t firstFound = list.size();
+    for (engine::Collider* c : hits) {
         engine::GameObject* go = c->gameObject();
         if (auto [d, b] = FindDamageable(go); d && d->CanBeDamaged()) {
             IDamageable* found = d;  // clang 14 cannot capture a structured binding
-            bool known = std::any_of(list.begin(), list.end(), [found](const Struck& s) { return s.target == found; });
+            Enemy* e = AsCreature(b);
+            bool known = (!e && std::binary_search(tileKeys.begin(), tileKeys.end(), found, std::less<>())) ||
+                         std::any_of(list.begin() + static_cast<std::ptrdiff_t>(firstFound), list.end(),
+                                     [found](const Struck& s) { return s.target == found; });
             if (!known) {
-                Enemy* e = AsCreature(b);
                 if (e) list.push_back({d, b, nullptr, e});
                 else list.push_back({d, b, dynamic_cast<TileDestroyable*>(b), dynamic_cast<Enemy*>(b)});
             }

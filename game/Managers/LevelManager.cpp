@@ -93,6 +93,7 @@ int LevelManager::TileDistance(const Cell& a, const Cell& b) {
 
 std::vector<ITile*> LevelManager::GetNearbyTiles(Vector2Int p, int radius) {
     std::vector<ITile*> out;
+    if (radius >= 0) out.reserve(std::min<size_t>(static_cast<size_t>(2 * radius + 1) * static_cast<size_t>(2 * radius + 1), 4096));
     for (int i = -radius; i <= radius; ++i)
         for (int j = -radius; j <= radius; ++j) {
             if (ITile* t = Tiles.Get({p.x + i, p.y + j})) out.push_back(t);
@@ -101,8 +102,10 @@ std::vector<ITile*> LevelManager::GetNearbyTiles(Vector2Int p, int radius) {
 }
 
 std::vector<TileDestroyable*> LevelManager::GetNearbyDestructibleTiles(Vector2Int p, int radius) {
+    std::vector<ITile*> near = GetNearbyTiles(p, radius);
     std::vector<TileDestroyable*> out;
-    for (ITile* tile : GetNearbyTiles(p, radius))
+    out.reserve(near.size());
+    for (ITile* tile : near)
         if (auto* destroyable = dynamic_cast<TileDestroyable*>(tile); destroyable && destroyable->CanBeDamaged())
             out.push_back(destroyable);
     return out;
