@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Achievements/AchievementDatabase.h"
 #include "game/Camp/Blacksmith/BlacksmithFire.h"
 #include "game/Camp/Blacksmith/BlacksmithSmelting.h"
@@ -120,6 +121,36 @@ BlacksmithSmelting* ForgeTemplates::BuildForge(engine::Transform* canvas, GameDa
     fill->fillAmount = 0;
     auto* fire = fireBack->gameObject()->AddComponent<BlacksmithFire>();
     fire->fireFill = fill;
+    // Flames rise off the fill while the forge runs; a flare leaves it as each item is done.
+    auto particles = [&](const char* name) {
+        auto* ps = UIFactory::Element(name, fireBack->transform(), {0, 0}, {10, 10})->AddComponent<engine::UIParticleSystem>();
+        ps->playOnAwake = false;
+        ps->useUnscaledTime = false;
+        ps->sprite = "circle:#ffffff";
+        ps->startColorMin = {1, 0.45f, 0.1f, 0.9f};
+        ps->startColorMax = {1, 0.85f, 0.3f, 1};
+        ps->shapeRadius = 130;
+        return ps;
+    };
+    engine::UIParticleSystem* flames = particles("Flames");
+    flames->emission.rateOverTime = 18;
+    flames->startLifetime = 0.9f;
+    flames->startSpeed = 30;
+    flames->startSize = 18;
+    flames->gravity = -160;
+    flames->maxParticles = 40;
+    fire->flameParticles = flames;
+    engine::UIParticleSystem* glow = particles("Glow");
+    glow->loop = false;
+    glow->duration = 0.2f;
+    glow->emission.rateOverTime = 0;
+    glow->emission.burstCount = 16;
+    glow->startLifetime = 0.6f;
+    glow->startSpeed = 200;
+    glow->startSize = 26;
+    glow->gravity = -120;
+    glow->maxParticles = 16;
+    fire->glowParticles = glow;
     forge->flameScript = fire;
     forge->timeText = UIFactory::Label("Time", body, {0, 200}, {700, 50}, "", 30);
 

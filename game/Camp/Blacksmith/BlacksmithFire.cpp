@@ -1,8 +1,8 @@
 #include "game/Camp/Blacksmith/BlacksmithFire.h"
 
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "engine/ui/UITweens.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 
 namespace engine {
 class Image;
-class ParticleSystem;
+class UIParticleSystem;
 }  // namespace engine
 
 namespace game {
@@ -20,7 +20,7 @@ namespace game {
 class BlacksmithFire : public engine::Behaviour {
 public:
     engine::Handle<engine::Image> fireFill;
-    engine::Handle<engine::ParticleSystem> flameParticles, glowParticles;  // optional
+    engine::Handle<engine::UIParticleSystem> flameParticles, glowParticles;  // optional
     float fadeOutTime = 0.5f;
     float fadeInTime = 0.25f;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/UIParticleSystem.h"
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Camp/Blacksmith/BlacksmithFire.h"
 #include "game/Camp/Blacksmith/BlacksmithSmelting.h"
 #include "game/Camp/Blacksmith/OfflineTracker.h"
@@ -164,13 +167,21 @@ TEST_F(ForgeTest, ItemsCompleteOneAFrameTakingInputAndFuelAsTheyFinish) {
     Open();
     forge->SelectNewInput(iron);
     ASSERT_TRUE(forge->startButton->interactable);
+    engine::UIParticleSystem* flames = forge->flameScript->flameParticles.Get();
+    engine::UIParticleSystem* flare = forge->flameScript->glowParticles.Get();
+    ASSERT_TRUE(flames && flare);
+    EXPECT_FALSE(flames->isPlaying());
     forge->startButton->Press();
     EXPECT_EQ(Held(iron), 9);  // nothing is taken at the start
     StepSeconds(2.5f - 1.0f / 64);
     EXPECT_EQ(gameData->smeltingOutputCount->Value(), 0);
+    EXPECT_GT(flames->particleCount(), 0) << "flames while it runs";
+    EXPECT_EQ(flare->particleCount(), 0);
     Step();
     // 10 s an item at 4 times the speed, 2 coal with the skill.
     EXPECT_EQ(gameData->smeltingOutputCount->Value(), 1);
+    Step();
+    EXPECT_GT(flare->particleCount(), 0) << "a flare as the item is done";
     EXPECT_EQ(Held(iron), 6);
     EXPECT_EQ(Held(coal), 5);
     // A boost past two lengths still finishes one item a frame.
@@ -181,6 +192,7 @@ TEST_F(ForgeTest, ItemsCompleteOneAFrameTakingInputAndFuelAsTheyFinish) {
     EXPECT_EQ(gameData->smeltingOutputCount->Value(), 3);
     // Out of iron (0 left, 3 wanted): the forge stops, the partial item lost.
     EXPECT_FALSE(gameData->isSmelting->Value());
+    EXPECT_FALSE(flames->isPlaying()) << "the fire goes out with the forge";
     EXPECT_EQ(forge->smeltTimer, 0);
     EXPECT_EQ(Held(iron), 0);
     EXPECT_EQ(Held(coal), 1);
