@@ -552,17 +552,22 @@ void TweenSystem::Compact() {
         ++kept;
     }
     tweens.resize(kept);
-    if (emptyBuckets > 256 && emptyBuckets * 2 > byTarget.size()) {
-        std::erase_if(byTarget, [](const auto& entry) { return entry.second.empty(); });
-        emptyBuckets = 0;
-    }
 }
 
 void TweenSystem::File(const std::shared_ptr<TweenCore>& core) {
     if (!core->target) return;
-    auto [it, made] = byTarget.try_emplace(core->target);
+    auto it = byTarget.find(core->target);
+    if (it == byTarget.end()) {
+        if (spareKeys.empty()) {
+            it = byTarget.try_emplace(core->target).first;
+        } else {
+            Index::node_type key = std::move(spareKeys.back());
+            spareKeys.pop_back();
+            key.key() = core->target;
+            it = byTarget.insert(std::move(key)).position;
+        }
+    }
     Bucket& bucket = it->second;
-    if (!made && bucket.empty()) --emptyBuckets;
     // Mostly the newest: found from the back.
     size_t at = bucket.size();
     while (at > 0 && bucket[at - 1]->serial > core->serial) --at;
@@ -579,7 +584,10 @@ void TweenSystem::Unfile(TweenCore& core) {
     auto at = std::find_if(bucket.begin(), bucket.end(), [&core](const auto& c) { return c.get() == &core; });
     if (at == bucket.end()) return;
     bucket.erase(at);
-    if (bucket.empty()) ++emptyBuckets;
+    if (!bucket.empty()) return;
+    constexpr size_t kSpareKeys = 64;
+    if (spareKeys.size() < kSpareKeys) spareKeys.push_back(byTarget.extract(it));
+    else byTarget.erase(it);
 }
 
 void TweenSystem::Refile(const std::shared_ptr<TweenCore>& core) {

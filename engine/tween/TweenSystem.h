@@ -45,10 +45,11 @@ private:
 
     std::vector<std::shared_ptr<tween_detail::TweenCore>> tweens;
     // Every listed tween with a target, by target, in creation order. Emptied
-    // keys keep their room (a flash on one material comes back often) until
-    // they are many.
-    std::unordered_map<const void*, Bucket> byTarget;
-    size_t emptyBuckets = 0;
+    // keys are taken out whole and kept for the next new target, so filing a
+    // tween allocates nothing once the service has warmed up.
+    using Index = std::unordered_map<const void*, Bucket>;
+    Index byTarget;
+    std::vector<Index::node_type> spareKeys;
     uint64_t nextSerial = 0;
     int capacity = 200 + 50;
 };
