@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Achievements/ManualAchievementTrigger.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Camp/Unlockables/UnlockableDisplayer.h"
@@ -91,6 +92,28 @@ PotionUnlockPanel* WitchHutTemplates::BuildBrewingPanel(engine::Transform* canva
                                            "rounded:#ffffff");
     panel->potionFill = UIFactory::Image("Fill", bottle->transform(), {0, -10}, {130, 180}, {1, 1, 1, 0.5f});
     panel->potionFill->ownMaterial().SetFloat("_ClipUvUp", panel->potionFillRange.y);
+    // Bubbles rise in the liquid of a running potion; sparks crackle at the top tier.
+    auto particles = [&](const char* name, float size, float speed, float lifetime) {
+        auto* ps = UIFactory::Element(name, bottle->transform(), {0, -20}, {10, 10})->AddComponent<engine::UIParticleSystem>();
+        ps->playOnAwake = false;
+        ps->sprite = "circle:#ffffff";
+        ps->startSize = size;
+        ps->startSpeed = speed;
+        ps->startLifetime = lifetime;
+        ps->shapeRadius = 50;
+        ps->maxParticles = 30;
+        return ps;
+    };
+    engine::UIParticleSystem* bubbles = particles("Bubbles", 12, 10, 1.5f);
+    bubbles->gravity = -60;
+    bubbles->startColorMin = {1, 1, 1, 0.5f};
+    bubbles->startColorMax = {1, 1, 1, 0.8f};
+    panel->potionParticles = bubbles;
+    engine::UIParticleSystem* sparks = particles("Sparks", 9, 140, 0.35f);
+    sparks->emission.rateOverTime = 12;
+    sparks->startColorMin = {0.8f, 0.9f, 1, 1};
+    sparks->startColorMax = {1, 1, 1, 1};
+    panel->potionLightingParticles = sparks;
     UIFactory::Image("Glass", bottle->transform(), {0, 0}, {160, 220}, {1, 1, 1, 0.25f}, "rounded:#ffffff");
     for (auto* g : bottle->GetComponentsInChildren<engine::Graphic>()) g->raycastTarget = false;
     engine::Image* timerBar = UIFactory::Image("TimerFill", body, {370, -80}, {180, 20}, {0.6f, 0.4f, 0.9f, 1});

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Audio/AudioManager.h"
 #include "game/Interfaces/IAchievementTrigger.h"
 #include "game/UI/Popup.h"
@@ -146,7 +146,7 @@ void PotionUnlockPanel::SetPotionInside() {
     bool active = p->IsActive();
     float hue = static_cast<float>(p->potionParticleHue);
     if (potionParticles) {
-        potionParticles->material().SetFloat("_HsvShift", hue);
+        potionParticles->ownMaterial().SetFloat("_HsvShift", hue);
         if (active) potionParticles->Play();
         else potionParticles->Stop();
         potionParticles->emission.rateOverTime =
@@ -163,7 +163,7 @@ void PotionUnlockPanel::SetPotionInside() {
                        .SetLink(link);
     bool tier3 = p->Tier() == PotionSO::MAX_TIER && active;
     if (potionLightingParticles) {
-        potionLightingParticles->material().SetFloat("_HsvShift", hue);
+        potionLightingParticles->ownMaterial().SetFloat("_HsvShift", hue);
         if (tier3) potionLightingParticles->Play();
         else potionLightingParticles->Stop();
     }

@@ -15,7 +15,7 @@
 namespace engine {
 class CanvasGroup;
 class Image;
-class ParticleSystem;
+class UIParticleSystem;
 class Text;
 }  // namespace engine
 
@@ -44,10 +44,10 @@ public:
     float potionFillTime = 0.5f;
     engine::Handle<engine::Image> potionInside;
     float potionTransitionLength = 0.5f;
-    engine::Handle<engine::ParticleSystem> potionParticles;
+    engine::Handle<engine::UIParticleSystem> potionParticles;
     int potionTier1ParticleCount = 5;
     int potionTier2ParticleCount = 10;
-    engine::Handle<engine::ParticleSystem> potionLightingParticles;
+    engine::Handle<engine::UIParticleSystem> potionLightingParticles;
     engine::Handle<engine::Image> potionGlow;
     float potionGlowAlpha = 0.1f;
     float potionTier2OverlaySpeed = 0.1f;

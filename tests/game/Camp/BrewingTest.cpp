@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticleSystem.h"
 #include "game/Camp/Unlockables/UnlockableDisplayer.h"
 #include "game/Camp/WitchHut/PotionUnlockPanel.h"
 #include "game/Camp/WitchHut/PotionUnlockableButton.h"
@@ -219,6 +220,41 @@ TEST_F(BrewingTest, TheTimerAndTheBottleFollowTheTimeLeft) {
     potion->TimeRemaining = 0;
     StepSeconds(1.05f);
     EXPECT_FLOAT_EQ(panel->potionFill->ownMaterial().GetFloat("_ClipUvUp"), 0.9f);
+}
+
+// A running potion bubbles, faster from tier 2, and sparks at tier 3; an idle
+// one is still, and opening the panel starts from a clear bottle.
+TEST_F(BrewingTest, TheBottleBubblesByTierWhileThePotionRuns) {
+    struct Case {
+        const char* what;
+        float timeLeft;
+        int tier;
+        bool bubbles;
+        float rate;
+        bool sparks;
+    } cases[] = {
+        {"idle", 0, 1, false, 5, false},
+        {"tier 1", 300, 1, true, 5, false},
+        {"tier 2", 300, 2, true, 10, false},
+        {"tier 3", 300, 3, true, 10, true},
+    };
+    ASSERT_TRUE(panel->potionParticles && panel->potionLightingParticles);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        potion->TimeRemaining = c.timeLeft;
+        potion->SetTier(c.tier);
+        Open();
+        EXPECT_EQ(panel->potionParticles->isPlaying(), c.bubbles);
+        EXPECT_FLOAT_EQ(panel->potionParticles->emission.rateOverTime, c.rate);
+        EXPECT_EQ(panel->potionLightingParticles->isPlaying(), c.sparks);
+        StepSeconds(1);
+        EXPECT_EQ(panel->potionParticles->particleCount() > 0, c.bubbles);
+        EXPECT_EQ(panel->potionLightingParticles->particleCount() > 0, c.sparks);
+        panel->OnOpenUnlock();
+        EXPECT_EQ(panel->potionLightingParticles->particleCount(), 0);
+        displayer->Deselect();
+        StepSeconds(0.6f);
+    }
 }
 
 TEST_F(BrewingTest, TheListBadgeIsForANeverBrewedAffordablePotion) {
