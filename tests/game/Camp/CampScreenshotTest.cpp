@@ -22,6 +22,7 @@
 #include "game/Unlockables/UnlockableSO.h"
 #include "game/Variables/IntVariable.h"
 #include "../Quests/QuestFixture.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ protected:
         engine::SoftwareRenderer renderer;
         engine::Surface frame{kW, kH};
         renderer.RenderFrame(frame);
-        const char* out = std::getenv("QUELMIRE_TEST_OUTPUT");
-        std::filesystem::path dir = std::filesystem::path(out && *out ? out : ".") / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(frame.WritePng((dir / file).string()));
+        EXPECT_TRUE(frame.WritePng(testing_support::ScreenshotPath(file)));
         return frame;
     }
     static bool Near(engine::Color32 c, int r, int g, int b, int tolerance = 24) {

@@ -38,6 +38,7 @@
 #include "game/UI/UIFactory.h"
 #include "game/Variables/BoolVariable.h"
 #include "../Scenes/FlowFixture.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ protected:
         engine::SoftwareRenderer renderer;
         engine::Surface frame{W, H};
         renderer.RenderFrame(frame, camera);
-        const char* out = std::getenv("QUELMIRE_TEST_OUTPUT");
-        std::filesystem::path dir = std::filesystem::path(out && *out ? out : "test-output") / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(frame.WritePng((dir / file).string()));
+        EXPECT_TRUE(frame.WritePng(testing_support::ScreenshotPath(file)));
         return frame;
     }
     static bool Near(Color32 c, int r, int g, int b, int tolerance = 30) {

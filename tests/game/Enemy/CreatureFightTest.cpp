@@ -28,6 +28,7 @@
 #include "game/Managers/LootManager.h"
 #include "game/Scenes/CreatureTestFloor.h"
 #include "support/TestWorld.h"
+#include "support/Screenshots.h"
 
 using namespace game;
 using engine::Vector3;
@@ -121,10 +122,7 @@ TEST_F(CreatureFightTest, ASeededFightReplaysIdenticallyAndAnotherSeedDiffers) {
 }
 
 std::string ScreenshotPath() {
-    const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::string dir = std::string(env ? env : "test-output") + "/screenshots";
-    std::filesystem::create_directories(dir);
-    return dir + "/creatures-floor.png";
+    return testing_support::ScreenshotPath("creatures-floor.png");
 }
 
 TEST_F(CreatureFightTest, TheFloorShowsCreaturesAConeAShotAndABug) {

@@ -16,15 +16,13 @@
 #include "game/Templates/TemplateRegistry.h"
 #include "game/Tiles/TileChest.h"
 #include "game/UI/TextPopup.h"
+#include "support/Screenshots.h"
 
 namespace build_test {
 namespace {
 
 std::string ScreenshotPath() {
-    const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::string dir = std::string(env ? env : "test-output") + "/screenshots";
-    std::filesystem::create_directories(dir);
-    return dir + "/built-floor.png";
+    return testing_support::ScreenshotPath("built-floor.png");
 }
 
 class GemLoot : public game::LootTableScriptableObject {

@@ -20,6 +20,7 @@
 #include "game/Templates/SpecialRoomTemplates.h"
 #include "game/Templates/TemplateRegistry.h"
 #include "game/Tiles/TileChest.h"
+#include "support/Screenshots.h"
 
 namespace build_test {
 namespace {
@@ -27,10 +28,7 @@ namespace {
 constexpr int kPanel = 320;
 
 std::string ScreenshotPath() {
-    const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::string dir = std::string(env ? env : "test-output") + "/screenshots";
-    std::filesystem::create_directories(dir);
-    return dir + "/special-rooms.png";
+    return testing_support::ScreenshotPath("special-rooms.png");
 }
 
 class SpecialRoomsScreenshotTest : public BuildTest {

@@ -10,6 +10,7 @@
 #include "game/Generation/TileScriptableObject.h"
 #include "game/Tiles/TileDestroyable.h"
 #include "PlayerFixture.h"
+#include "support/Screenshots.h"
 
 namespace player_test {
 namespace {
@@ -17,10 +18,7 @@ namespace {
 using PlayerFloorEndToEndTest = PlayerFixture;
 
 std::string ScreenshotPath() {
-    const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::string dir = std::string(env ? env : "test-output") + "/screenshots";
-    std::filesystem::create_directories(dir);
-    return dir + "/player-floor.png";
+    return testing_support::ScreenshotPath("player-floor.png");
 }
 
 TileDestroyable* TileNamed(const char* kind) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/UI/Transition.h"
 #include "game/UI/UIFactory.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ TEST_F(GameOverIrisTest, ClosesOnTheCentreAndBlacksOutTheRest) {
     engine::SoftwareRenderer renderer;
     engine::Surface frame{480, 270};
     renderer.RenderFrame(frame);
-    const char* out = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::filesystem::path dir = std::filesystem::path(out && *out ? out : ".") / "screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(frame.WritePng((dir / "game-over-iris.png").string()));
+    EXPECT_TRUE(frame.WritePng(testing_support::ScreenshotPath("game-over-iris.png")));
 
     const int corners[][2] = {{2, 2}, {477, 2}, {2, 267}, {477, 267}, {60, 135}, {420, 135}, {240, 10}, {240, 260}};
     for (auto& p : corners) EXPECT_TRUE(IsBlack(frame.GetPixel(p[0], p[1]))) << "outside the iris at " << p[0] << "," << p[1];

@@ -21,6 +21,7 @@
 #include "game/UI/HealthUIManager.h"
 #include "game/UI/Timer.h"
 #include "HudFixture.h"
+#include "support/Screenshots.h"
 
 namespace hud_test {
 namespace {
@@ -30,10 +31,7 @@ using engine::Color32;
 constexpr int W = 1280, H = 720;
 
 std::string ScreenshotPath() {
-    const char* env = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::string dir = std::string(env ? env : "test-output") + "/screenshots";
-    std::filesystem::create_directories(dir);
-    return dir + "/hud.png";
+    return testing_support::ScreenshotPath("hud.png");
 }
 
 class HudScreenshotTest : public HudFixture {

@@ -37,6 +37,7 @@
 #include "game/UI/TabManager.h"
 #include "support/TempDataDir.h"
 #include "support/TestWorld.h"
+#include "support/Screenshots.h"
 
 using namespace game;
 using engine::Color32;
@@ -75,10 +76,7 @@ protected:
         return frame;
     }
     static void Write(const engine::Surface& frame, const std::string& name) {
-        const char* out = std::getenv("QUELMIRE_TEST_OUTPUT");
-        std::filesystem::path dir = std::filesystem::path(out && *out ? out : ".") / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(frame.WritePng((dir / name).string()));
+        EXPECT_TRUE(frame.WritePng(testing_support::ScreenshotPath(name)));
     }
     // The pixel at a widget's centre, offset in layout units.
     template <class W>

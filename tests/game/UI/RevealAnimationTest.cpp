@@ -31,6 +31,7 @@
 #include "game/Unlockables/StatSO.h"
 #include "game/Unlockables/UnlockableSO.h"
 #include "../Loot/LootFixture.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -265,10 +266,7 @@ TEST_F(UpgradeRevealTest, DustDriftsWhileTheRevealIsUpAndStarsBurstAfterTheZoom)
     engine::SoftwareRenderer renderer;
     engine::Surface frame{kW, kH};
     renderer.RenderFrame(frame);
-    const char* out = std::getenv("QUELMIRE_TEST_OUTPUT");
-    std::filesystem::path dir = std::filesystem::path(out && *out ? out : ".") / "screenshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(frame.WritePng((dir / "upgrade-reveal.png").string()));
+    EXPECT_TRUE(frame.WritePng(testing_support::ScreenshotPath("upgrade-reveal.png")));
     const engine::UIDrawItem& star = drawn.back();
     engine::Color32 px = frame.GetPixel(static_cast<int>(star.screenRect.center().x * kW / 1920),
                                         static_cast<int>((1080 - star.screenRect.center().y) * kH / 1080));
