@@ -1,10 +1,10 @@
 #include "game/Gimmicks/TrapBush.h"
 
-#include "engine/physics/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/Audio/AudioEventSO.h"
 #include "game/Events/GameEvent.h"
+#include "game/Gimmicks/TrapCooldown.h"
 #include "game/Player/PlayerCamera.h"
 #include "game/Variables/Vector3Variable.h"
 
@@ -29,7 +29,7 @@ void TrapBush::SetMaterial(const std::shared_ptr<engine::Material>& m) {
 void TrapBush::OnTriggerEnter(engine::Collider* other) {
     // Arming: nothing traps before the first frame's delay has run out.
     const bool arming = !HasStarted() || startDelayTween.IsActive();
-    if (trapped || delay || !init || arming || !other || other->layer() != engine::Layers::Player) return;
+    if (trapped || delay || !init || arming || !TrapCooldown::IsPlayer(other)) return;
     trapped = true;
     delay = true;
     if (auto* a = animator.Get()) a->CrossFadeInFixedTime("Trigger", 0);
@@ -41,7 +41,7 @@ void TrapBush::OnTriggerEnter(engine::Collider* other) {
 }
 
 void TrapBush::OnTriggerExit(engine::Collider* other) {
-    if (trapped && other && other->layer() == engine::Layers::Player) Release();
+    if (trapped && TrapCooldown::IsPlayer(other)) Release();
 }
 
 void TrapBush::Update() {
