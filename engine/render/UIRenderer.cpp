@@ -54,9 +54,76 @@ IntRect UIRenderer::ToPixels(const Rect& in, int h, Vector2 sc) {
             static_cast<int>(std::floor(r.xMax() + 0.5f)), static_cast<int>(std::floor(static_cast<float>(h) - r.y + 0.5f))};
 }
 
+// A turned image: drawn unturned into a bitmap of its own (fills and
+// mirroring included), then turned about its centre, nearest pixel.
+static void DrawTurnedImage(FrameCommands& s, const UIDrawItem& it, IntRect px, Color32 tint) {
+    int w = px.x1 - px.x0, h = px.y1 - px.y0;
+    const auto* img = dynamic_cast<const Image*>(it.graphic);
+    if (img && img->preserveAspect && !it.sprite.empty()) w = h = std::min(w, h);
+    bool filled = it.imageType == static_cast<int>(Image::Type::Filled);
+    float f = std::clamp(it.fillAmount, 0.0f, 1.0f);
+    if (filled && f <= 0) return;
+    Bitmap& src = s.Scratch();
+    if (it.sprite.empty()) {
+        src.width = w;
+        src.height = h;
+        src.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{255, 255, 255, 255});
+    } else {
+        src = SpriteSet::Get(it.sprite, w, h);
+    }
+    if (filled && f < 1) {
+        int origin = img ? img->fillOrigin : 0;
+        int cutX = static_cast<int>(std::lround(static_cast<float>(w) * f));
+        int cutY = static_cast<int>(std::lround(static_cast<float>(h) * f));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool keep;
+                if (it.fillMethod == static_cast<int>(Image::FillMethod::Horizontal)) keep = origin == 1 ? x >= w - cutX : x < cutX;
+                else if (it.fillMethod == static_cast<int>(Image::FillMethod::Vertical)) keep = origin == 1 ? y < cutY : y >= h - cutY;
+                else
+                    keep = InRadial(it.fillMethod, origin, f, (static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                    1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+                if (!keep) src.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)].a = 0;
+            }
+    }
+    // Counter-clockwise on a y-up screen is clockwise in pixel rows.
+    float c = std::cos(it.rotation), sn = std::sin(it.rotation);
+    if (std::fabs(c) < 1e-6f) c = 0;
+    if (std::fabs(sn) < 1e-6f) sn = 0;
+    float cx = static_cast<float>(px.x0 + px.x1) / 2, cy = static_cast<float>(px.y0 + px.y1) / 2;
+    float hw = (std::fabs(static_cast<float>(w) * c) + std::fabs(static_cast<float>(h) * sn)) / 2;
+    float hh = (std::fabs(static_cast<float>(w) * sn) + std::fabs(static_cast<float>(h) * c)) / 2;
+    IntRect box{static_cast<int>(std::lround(cx - hw)), static_cast<int>(std::lround(cy - hh)), static_cast<int>(std::lround(cx + hw)),
+                static_cast<int>(std::lround(cy + hh))};
+    if (box.Empty() || box.Intersect(s.Clip()).Empty()) return;
+    Bitmap& out = s.Scratch();
+    out.width = box.x1 - box.x0;
+    out.height = box.y1 - box.y0;
+    out.opaque = false;
+    out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), Color32{0, 0, 0, 0});
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            // From the pixel's centre back into the unturned image (y up).
+            float ux = static_cast<float>(box.x0 + x) + 0.5f - cx, uy = cy - (static_cast<float>(box.y0 + y) + 0.5f);
+            float sx = ux * c + uy * sn, sy = -ux * sn + uy * c;
+            int ix = static_cast<int>(std::floor(sx + static_cast<float>(w) / 2));
+            int iy = static_cast<int>(std::floor(static_cast<float>(h) / 2 - sy));
+            if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
+            if (it.flipX) ix = w - 1 - ix;
+            if (it.flipY) iy = h - 1 - iy;
+            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
+                src.pixels[static_cast<size_t>(iy) * static_cast<size_t>(w) + static_cast<size_t>(ix)];
+        }
+    s.Blit(out, box, tint);
+}
+
 static void DrawImage(FrameCommands& s, const UIDrawItem& it, IntRect px) {
     Color32 tint = ToColor32(it.color);
     if (tint.a == 0 || px.Empty()) return;
+    if (it.rotation != 0) {
+        DrawTurnedImage(s, it, px, tint);
+        return;
+    }
     bool filled = it.imageType == static_cast<int>(Image::Type::Filled);
     float f = std::clamp(it.fillAmount, 0.0f, 1.0f);
     if (filled && f <= 0) return;
@@ -106,7 +173,7 @@ static void DrawImage(FrameCommands& s, const UIDrawItem& it, IntRect px) {
         int side = std::min(w, h);
         dst = {px.x0 + (w - side) / 2, px.y0 + (h - side) / 2, px.x0 + (w - side) / 2 + side, px.y0 + (h - side) / 2 + side};
     }
-    s.Blit(SpriteSet::Get(it.sprite, dst.x1 - dst.x0, dst.y1 - dst.y0), dst, tint);
+    s.Blit(SpriteSet::Get(it.sprite, dst.x1 - dst.x0, dst.y1 - dst.y0), dst, tint, it.flipX, it.flipY);
 }
 
 static void DrawText(FrameCommands& s, const UIDrawItem& it, IntRect px, float targetScale) {

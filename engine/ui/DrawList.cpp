@@ -1,6 +1,7 @@
 #include "engine/ui/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/scene/World.h"
@@ -81,6 +82,8 @@ void AddParticles(const UIParticleSystem& ps, const RectGeometry& geometry, cons
     for (const auto& p : ps.Particles()) {
         UIDrawItem item = base;
         item.kind = UIDrawItem::Kind::Image;
+        item.rotation = 0;  // each particle is placed in the turned space already
+        item.flipX = item.flipY = false;
         item.sprite = ps.sprite;
         float half = p.size * 0.5f;
         item.screenRect = geometry.ScreenRectOf(Rect{p.position.x - half, p.position.y - half, p.size, p.size});
@@ -105,6 +108,15 @@ void Walk(Transform* t, const Node* parent, std::vector<UIDrawItem>& out) {
         UIDrawItem item;
         item.graphic = g;
         item.screenRect = node.geometry.ScreenRect();
+        if (node.geometry.turned) {
+            const Rect& r = node.geometry.rect;
+            Vector2 centre = node.geometry.LocalToScreen(r.center());
+            float w = std::fabs(r.width * node.geometry.screenScale.x), h = std::fabs(r.height * node.geometry.screenScale.y);
+            item.screenRect = Rect{centre.x - w / 2, centre.y - h / 2, w, h};
+            item.rotation = node.geometry.screenTurn;
+        }
+        item.flipX = node.geometry.screenScale.x < 0;
+        item.flipY = node.geometry.screenScale.y < 0;
         item.color = color;
         item.material = g->material.get();
         item.clipped = g->maskable && ClipAbove(node, item.clipRect);

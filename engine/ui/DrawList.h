@@ -19,6 +19,10 @@ struct UIDrawItem {
     Color color;           // colour, tint and canvas-group alpha applied
     bool clipped = false;
     Rect clipRect;
+    // A turned element: screenRect is its unturned rectangle about the turned
+    // centre; images turn about that centre, text stays upright.
+    float rotation = 0;    // radians, counter-clockwise
+    bool flipX = false, flipY = false;  // mirrored by a negative scale
     // Images
     std::string sprite;
     int imageType = 0;     // Image::Type

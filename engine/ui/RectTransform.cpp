@@ -1,8 +1,30 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+namespace {
+// An element's turn in its canvas plane, read from where its x axis points.
+// An unturned element gives exactly (1, 0), so its sums stay bit for bit.
+void PlaneTurn(const Transform* t, float& c, float& s) {
+    c = 1;
+    s = 0;
+    if (!t || t->localRotation == Quaternion{}) return;
+    Vector3 x = t->localRotation * Vector3{1, 0, 0};
+    float len = std::sqrt(x.x * x.x + x.y * x.y);
+    if (len < 1e-6f) return;  // turned edge-on: nothing sensible to draw
+    c = x.x / len;
+    s = x.y / len;
+    // Quarter turns come out exact, so a turned image keeps its pixel edges.
+    if (std::fabs(c) < 1e-6f) c = 0;
+    if (std::fabs(s) < 1e-6f) s = 0;
+}
+
+Vector2 Turn(Vector2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+}  // namespace
 
 Vector2 RectTransform::anchoredPosition() const {
     Transform* t = transform();
@@ -157,7 +179,11 @@ Vector2 RectTransform::LocalToScreen(Vector2 local) const {
     }
     Rect parentR;
     Vector2 pivotPos = PivotInParent(parentR);
-    Vector2 inParent{pivotPos.x + local.x * s.x, pivotPos.y + local.y * s.y};
+    Vector2 scaled{local.x * s.x, local.y * s.y};
+    float c, sn;
+    PlaneTurn(transform(), c, sn);
+    if (c != 1 || sn != 0) scaled = Turn(scaled, c, sn);
+    Vector2 inParent{pivotPos.x + scaled.x, pivotPos.y + scaled.y};
     if (p) return p->LocalToScreen(inParent);
     Canvas* canvas = gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
     float f = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -167,7 +193,21 @@ Vector2 RectTransform::LocalToScreen(Vector2 local) const {
 Vector2 RectTransform::ScreenToLocal(Vector2 screen) const {
     Vector2 origin = LocalToScreen({0, 0});
     Vector2 sc = ScreenScale();
-    return {sc.x != 0 ? (screen.x - origin.x) / sc.x : 0, sc.y != 0 ? (screen.y - origin.y) / sc.y : 0};
+    Vector2 d{screen.x - origin.x, screen.y - origin.y};
+    if (float turn = ScreenTurn(); turn != 0) d = Turn(d, std::cos(turn), -std::sin(turn));
+    return {sc.x != 0 ? d.x / sc.x : 0, sc.y != 0 ? d.y / sc.y : 0};
+}
+
+float RectTransform::ScreenTurn() const {
+    float turn = 0;
+    for (const RectTransform* r = this; r; r = r->parentRect()) {
+        // A canvas is not turned in its own plane.
+        if (!r->parentRect() && r->gameObject() && r->gameObject()->GetComponent<Canvas>()) break;
+        float c, s;
+        PlaneTurn(r->transform(), c, s);
+        if (c != 1 || s != 0) turn += std::atan2(s, c);
+    }
+    return turn;
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
@@ -185,8 +225,10 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 Rect RectTransform::ScreenRect() const {
     Vector3 c[4];
     GetWorldCorners(c);
-    float x0 = std::fmin(c[0].x, c[2].x), x1 = std::fmax(c[0].x, c[2].x);
-    float y0 = std::fmin(c[0].y, c[2].y), y1 = std::fmax(c[0].y, c[2].y);
+    float x0 = std::fmin(std::fmin(c[0].x, c[1].x), std::fmin(c[2].x, c[3].x));
+    float x1 = std::fmax(std::fmax(c[0].x, c[1].x), std::fmax(c[2].x, c[3].x));
+    float y0 = std::fmin(std::fmin(c[0].y, c[1].y), std::fmin(c[2].y, c[3].y));
+    float y1 = std::fmax(std::fmax(c[0].y, c[1].y), std::fmax(c[2].y, c[3].y));
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -208,6 +250,9 @@ RectGeometry RectTransform::Geometry(const RectGeometry* parent) const {
         g.parent = parent;
         inParent(parent->rect);
         g.screenScale = {g.scale.x * parent->screenScale.x, g.scale.y * parent->screenScale.y};
+        PlaneTurn(transform(), g.turnCos, g.turnSin);
+        g.turned = parent->turned || g.turnCos != 1 || g.turnSin != 0;
+        g.screenTurn = parent->screenTurn + (g.turnSin != 0 || g.turnCos != 1 ? std::atan2(g.turnSin, g.turnCos) : 0.0f);
         return g;
     }
     // The nearest canvas is this one or one above; every canvas scales by its root's factor.
@@ -227,6 +272,9 @@ RectGeometry RectTransform::Geometry(const RectGeometry* parent) const {
     } else {
         g.mode = RectGeometry::Mode::Loose;
         inParent(root);
+        PlaneTurn(transform(), g.turnCos, g.turnSin);
+        g.turned = g.turnCos != 1 || g.turnSin != 0;
+        g.screenTurn = g.turned ? std::atan2(g.turnSin, g.turnCos) : 0.0f;
     }
     return g;
 }
@@ -234,7 +282,9 @@ RectGeometry RectTransform::Geometry(const RectGeometry* parent) const {
 Vector2 RectGeometry::LocalToScreen(Vector2 local) const {
     const RectGeometry* g = this;
     while (g->mode == Mode::InParent) {
-        local = {g->pivotPos.x + local.x * g->scale.x, g->pivotPos.y + local.y * g->scale.y};
+        Vector2 v{local.x * g->scale.x, local.y * g->scale.y};
+        if (g->turnCos != 1 || g->turnSin != 0) v = Turn(v, g->turnCos, g->turnSin);
+        local = {g->pivotPos.x + v.x, g->pivotPos.y + v.y};
         g = g->parent;
     }
     const float f = g->canvasScale;
@@ -244,7 +294,9 @@ Vector2 RectGeometry::LocalToScreen(Vector2 local) const {
         case Mode::RootCanvas:
             return {(local.x - g->rect.x) * f, (local.y - g->rect.y) * f};
         default: {
-            Vector2 inParent{g->pivotPos.x + local.x * g->scale.x, g->pivotPos.y + local.y * g->scale.y};
+            Vector2 v{local.x * g->scale.x, local.y * g->scale.y};
+            if (g->turnCos != 1 || g->turnSin != 0) v = Turn(v, g->turnCos, g->turnSin);
+            Vector2 inParent{g->pivotPos.x + v.x, g->pivotPos.y + v.y};
             return {inParent.x * f, inParent.y * f};
         }
     }
@@ -255,6 +307,15 @@ Rect RectGeometry::ScreenRectOf(Rect local) const {
     Vector2 c = LocalToScreen({local.xMax(), local.yMax()});
     float x0 = std::fmin(a.x, c.x), x1 = std::fmax(a.x, c.x);
     float y0 = std::fmin(a.y, c.y), y1 = std::fmax(a.y, c.y);
+    if (turned) {
+        // Turned: the other two corners may reach further.
+        for (Vector2 p : {LocalToScreen({local.xMin(), local.yMax()}), LocalToScreen({local.xMax(), local.yMin()})}) {
+            x0 = std::fmin(x0, p.x);
+            x1 = std::fmax(x1, p.x);
+            y0 = std::fmin(y0, p.y);
+            y1 = std::fmax(y1, p.y);
+        }
+    }
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -26,6 +26,10 @@ struct RectGeometry {
     Vector2 origin;         // WorldCanvas: the pivot's screen point
     float canvasScale = 1;  // all but InParent
     Vector2 screenScale;
+    // InParent, Loose: the turn in the canvas plane about the pivot.
+    float turnCos = 1, turnSin = 0;
+    bool turned = false;     // this element or one above is turned
+    float screenTurn = 0;    // radians, counter-clockwise on the screen
     Vector2 LocalToScreen(Vector2 local) const;
     Rect ScreenRect() const { return ScreenRectOf(rect); }
     // Axis-aligned screen rectangle of a rectangle in this element's space.
@@ -61,8 +65,11 @@ public:
     RectTransform* parentRect() const;
     // The four corners in screen pixels (y up), lower-left first, clockwise.
     void GetWorldCorners(Vector3 corners[4]) const;
-    // Axis-aligned screen rectangle (y up). Rotation is ignored.
+    // Axis-aligned screen rectangle (y up): the bounds of the turned corners.
     Rect ScreenRect() const;
+    // The element's turn on the screen, its own and its parents' (radians,
+    // counter-clockwise).
+    float ScreenTurn() const;
     // Converts a screen point (y up) into this element's local space.
     Vector2 ScreenToLocal(Vector2 screen) const;
     Vector2 LocalToScreen(Vector2 local) const;

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FrameCommands.h"
+#include "engine/render/Surface.h"
+#include "engine/render/UIRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
+#include "engine/ui/UITestSupport.h"
 
 using namespace engine;
 
@@ -216,6 +220,69 @@ TEST_F(DrawListTest, MovedHiddenAndReparentedWidgetFollows) {
     panel->SetActive(true);
     button->transform()->SetParent(other->transform(), false);
     EXPECT_EQ(rectOf(), (Rect{410, 515, 100, 50})) << "drawn in its new parent";
+}
+
+// A quarter-turned panel turns its child bar about the panel's pivot: the bar
+// stands upright on the screen, clicks find it there, and its fill runs from
+// the bottom (the bar's left end, turned).
+class TurnedWidgetTest : public ui_test::UITest {};
+
+TEST_F(TurnedWidgetTest, QuarterTurnedBarDrawsAndHitsUpright) {
+    GameObject* panel = Element("Panel", {0, 0}, {400, 400});
+    panel->transform()->SetLocalEulerAngles({0, 0, 90});
+    GameObject* bar = Element("Bar", {100, 0}, {200, 40}, panel->transform());
+    auto* image = bar->AddComponent<Image>();
+    image->color = {1, 0, 0, 1};
+    auto* rt = RectTransform::Of(bar);
+
+    // Bar centre (100, 0) in the panel, turned a quarter: 100 above the screen's centre.
+    Rect bounds = rt->ScreenRect();
+    EXPECT_NEAR(bounds.x, 940, 1e-3);
+    EXPECT_NEAR(bounds.y, 540, 1e-3);
+    EXPECT_NEAR(bounds.width, 40, 1e-3);
+    EXPECT_NEAR(bounds.height, 200, 1e-3);
+    Vector2 back = rt->ScreenToLocal(rt->LocalToScreen({30, -10}));
+    EXPECT_NEAR(back.x, 30, 1e-3);
+    EXPECT_NEAR(back.y, -10, 1e-3);
+
+    std::vector<UIDrawItem> items = BuildUIDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].rotation, 1.5707963f, 1e-5);
+    EXPECT_NEAR(items[0].screenRect.center().x, 960, 1e-3);
+    EXPECT_NEAR(items[0].screenRect.center().y, 640, 1e-3);
+
+    struct Case {
+        const char* what;
+        float fill;
+        Vector2 red, clear;  // screen points, y up
+    } cases[] = {
+        {"whole bar, upright", 1, {960, 720}, {1040, 640}},
+        {"half fill from its turned left end", 0.5f, {960, 600}, {960, 700}},
+    };
+    for (const Case& c : cases) {
+        image->type = Image::Type::Filled;
+        image->fillMethod = Image::FillMethod::Horizontal;
+        image->fillAmount = c.fill;
+        FrameCommands frame;
+        frame.Begin(1920, 1080);
+        UIRenderer::Record(frame, BuildUIDrawList());
+        Surface surface(1920, 1080);
+        surface.Clear({0, 0, 0, 255});
+        frame.Play(surface, {});
+        auto pixel = [&](Vector2 p) { return surface.GetPixel(static_cast<int>(p.x), 1080 - 1 - static_cast<int>(p.y)); };
+        EXPECT_EQ(pixel(c.red).r, 255) << c.what;
+        EXPECT_EQ(pixel(c.clear).r, 0) << c.what;
+    }
+
+    // A clicked point on the upright bar finds it; the unturned spot does not.
+    image->raycastTarget = true;
+    EXPECT_EQ(events->RaycastTop({960, 720}), bar);
+    EXPECT_NE(events->RaycastTop({1040, 640}), bar);
+
+    rt->SetLocalScale({-1, 1, 1});
+    items = BuildUIDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0].flipX) << "a negative scale mirrors the image";
 }
 
 }  // namespace

@@ -202,6 +202,16 @@ TEST_F(StoryScreenshotTest, TheSkillTreeShowsLitAndDimConnectorsAndABadge) {
     EXPECT_TRUE(Near(on, 242, 204, 77)) << "an unlocked connector";
     EXPECT_LT(off.r + off.g + off.b, on.r + on.g + on.b - 200) << "a locked connector is faint";
     EXPECT_TRUE(Near(AtElement(frame, buyable->alertIndicator->gameObject()), 242, 64, 51)) << "the badge of a buyable skill";
+    // A skill beside its prerequisite: its connector lies across the screen.
+    game::SkillPanel* side = nullptr;
+    for (auto* n : tree.nodes)
+        if (n->skill->skillId == "amateurNinja") side = n;
+    ASSERT_TRUE(side && !side->connectors.empty());
+    engine::Vector2 c = engine::RectTransform::Of(side->connectors[0]->gameObject())->LocalToScreen({0, 0});
+    auto px = [&](float dx, float dy) { return frame.GetPixel(static_cast<int>(c.x + dx), H - 1 - static_cast<int>(c.y + dy)); };
+    Color32 mid = px(0, 0);
+    EXPECT_TRUE(Near(px(-12, 0), mid.r, mid.g, mid.b, 8) && Near(px(12, 0), mid.r, mid.g, mid.b, 8)) << "along the side connector";
+    EXPECT_FALSE(Near(px(0, 12), mid.r, mid.g, mid.b, 8)) << "across it";
 }
 
 }  // namespace
