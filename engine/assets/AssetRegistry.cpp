@@ -59,6 +59,12 @@ AssetRegistry*& Instance() {
 }
 }  // namespace
 
+// Never reset: a registry made after a reset must not repeat an old serial.
+uint64_t AssetRegistry::NextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 AssetRegistry& AssetRegistry::Get() {
     auto& r = Instance();
     if (!r) r = new AssetRegistry();
@@ -105,6 +111,7 @@ void AssetRegistry::AddLoaded(std::unique_ptr<DataAsset> a) {
     if (byName.count(raw->name)) Log::Error("Duplicate asset name '" + raw->name + "'");
     else byName[raw->name] = raw;
     assets.push_back(std::move(a));
+    serial = NextSerial();
     raw->OnLoad();
 }
 
@@ -196,6 +203,7 @@ bool AssetRegistry::Commit(std::vector<Pending>& pending, ContentErrors& errors)
         added.push_back(p.asset.get());
         assets.push_back(std::move(p.asset));
     }
+    serial = NextSerial();
     for (auto* a : added) a->OnLoad();
     return true;
 }

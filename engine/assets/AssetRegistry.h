@@ -6,6 +6,7 @@
 // Content file: one asset object or an array of them:
 //   { "type": "IntVariable", "name": "PlayerHealth", "folder": "...", "value": 3 }
 // "folder" defaults to the file's folder relative to content/.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,9 @@ public:
         return out;
     }
     size_t Count() const { return assets.size(); }
+    // Changes whenever an asset is added or the registry is made anew, so
+    // what code remembers of looked-up assets can tell when to look again.
+    uint64_t Serial() const { return serial; }
 
     // A fresh throwaway instance by type name: code defaults, no hooks.
     static std::unique_ptr<DataAsset> CreateFresh(const std::string& typeName);
@@ -89,8 +93,10 @@ private:
                    std::vector<Pending>& out, ContentErrors& errors);
     bool Commit(std::vector<Pending>& pending, ContentErrors& errors);
 
+    static uint64_t NextSerial();
     std::vector<std::unique_ptr<DataAsset>> assets;
     std::map<std::string, DataAsset*> byName;
+    uint64_t serial = NextSerial();
     // Names being committed, visible to the resolver during a load.
     const std::vector<Pending>* committing = nullptr;
 };

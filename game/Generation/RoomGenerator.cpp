@@ -101,16 +101,25 @@ RoomGenerator* RoomGenerator::AddToCaveScene(engine::GameObject& go) {
         engine::GameObject* fx = engine::World::Get().Instantiate(*fxTemplate, go.transform());
         std::vector<engine::ParticleSystem*> parts = fx->GetComponentsInChildren<engine::ParticleSystem>(true);
         parts.resize(5, nullptr);
+        // The cave's tiles share one copy of their template's shared part,
+        // with the cave's break effect in it.
         builder->configureTile = [root = engine::Handle<engine::ParticleSystem>(parts[0]),
                                   sparks = engine::Handle<engine::ParticleSystem>(parts[1]),
                                   pieces = engine::Handle<engine::ParticleSystem>(parts[2]),
                                   shockwave = engine::Handle<engine::ParticleSystem>(parts[3]),
-                                  smoke = engine::Handle<engine::ParticleSystem>(parts[4])](TileDestroyable& tile) {
-            tile.destroyParticles = root;
-            tile.particleSparks = sparks;
-            tile.particlePieces = pieces;
-            tile.particleShockwave = shockwave;
-            tile.particleSmoke = smoke;
+                                  smoke = engine::Handle<engine::ParticleSystem>(parts[4]),
+                                  base = std::shared_ptr<TileDestroyable::Shared>(),
+                                  cave = std::shared_ptr<TileDestroyable::Shared>()](TileDestroyable& tile) mutable {
+            if (!cave || tile.shared != base) {
+                base = tile.shared;
+                cave = std::make_shared<TileDestroyable::Shared>(base ? *base : TileDestroyable::Shared{});
+                cave->destroyParticles = root;
+                cave->particleSparks = sparks;
+                cave->particlePieces = pieces;
+                cave->particleShockwave = shockwave;
+                cave->particleSmoke = smoke;
+            }
+            tile.shared = cave;
         };
     }
     if (const engine::Template* rubble = TemplateRegistry::Find(CaveTemplates::WallRubble))

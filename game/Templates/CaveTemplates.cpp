@@ -1,5 +1,8 @@
 #include "game/Templates/CaveTemplates.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -128,7 +131,56 @@ void CaveTemplates::BuildSpecialWall(engine::GameObject& root, const char* sprit
     renderers->data.renderers.emplace_back(look);
 }
 
-void CaveTemplates::BuildTile(engine::GameObject& root) {
+namespace {
+
+// The Tile template's shared part, looked up once for the loaded content
+// rather than once per tile; looked up again once assets change.
+struct TileSharedCache {
+    std::shared_ptr<TileDestroyable::Shared> shared;
+    uint64_t serial = 0;
+
+    std::shared_ptr<TileDestroyable::Shared> Get() {
+        const uint64_t now = engine::AssetRegistry::Get().Serial();
+        if (shared && serial == now) return shared;
+        serial = now;
+        shared = std::make_shared<TileDestroyable::Shared>();
+        TileDestroyable::Shared& s = *shared;
+        s.textPopupPrefab = TemplateRegistry::Find(CaveTemplates::TextPopup);
+        s.healthbarTemplate = TemplateRegistry::Find(CaveTemplates::Healthbar);
+        s.chainSound = Asset<AudioEventSO>("TileChain");
+        s.critSound = Asset<AudioEventSO>("TileCrit");
+        s.beginnersLuckSound = Asset<AudioEventSO>("TileCrit");
+        s.gamblerSound = Asset<AudioEventSO>("TileCrit");
+        s.tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnTileDestroyed");
+        s.generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+        s.gamblerTriggeredEvent = Asset<GameEvent>("OnGamblerTriggered");
+        s.beginnersLuckTriggeredEvent = Asset<GameEvent>("OnBeginnersLuckTriggered");
+        s.onNuclearStrike = Asset<GameEvent>("OnNuclearStrike");
+        s.gamblerSkill1 = Asset<SkillSO>("Skill gambler1");
+        s.gamblerSkill2 = Asset<SkillSO>("Skill gambler2");
+        s.gamblerSkill3 = Asset<SkillSO>("Skill gambler3");
+        s.voidGemItem = Asset<ItemScriptableObject>("Item VoidGem");
+        s.moolahMinerSkill = Asset<SkillSO>("Skill moolahMiner");
+        s.moolahMinerCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+        s.resourcefulOresSkill = Asset<SkillSO>("Skill resourcefulOres");
+        s.powerupsLootTable = Asset<LootTableScriptableObject>("LootTable Powerups");
+        s.chainReactionSkill1 = Asset<SkillSO>("Skill chainReaction1");
+        s.chainReactionSkill2 = Asset<SkillSO>("Skill chainReaction2");
+        s.chainReactionSkill3 = Asset<SkillSO>("Skill chainReaction3");
+        s.beginnersLuckSkill = Asset<SkillSO>("Skill beginnersLuck");
+        s.miningManiacSkill = Asset<SkillSO>("Skill miningManiac");
+        s.miningManiacBonus = Asset<FloatVariable>("MiningManiacBonus");
+        s.playerLuck = Asset<StatSO>("LuckStat");
+        s.coinstone = Asset<TileScriptableObject>("Tile Coinstone");
+        s.explosiveStrikeSkill = Asset<SkillSO>("Skill explosiveStrike");
+        s.nuclearStrikeSkill = Asset<SkillSO>("Skill nuclearStrike");
+        s.luckyCrit = Asset<SkillSO>("Skill luckyCrit");
+        s.isAdrenalineRush = Asset<BoolVariable>("IsAdrenalineRush");
+        return shared;
+    }
+};
+
+void BuildTile(engine::GameObject& root, TileSharedCache& cache) {
     root.layer = engine::Layers::Environment;
     auto* box = root.AddComponent<engine::BoxCollider>();
     engine::GameObject* model = Child(root, "Model");
@@ -139,38 +191,10 @@ void CaveTemplates::BuildTile(engine::GameObject& root) {
     tile->col = box;
     tile->meshRenderer = renderer;
     Outline(root, *tile);
-    if (const engine::Template* popup = TemplateRegistry::Find(TextPopup)) tile->textPopupPrefab = popup;
-    tile->healthbarTemplate = TemplateRegistry::Find(Healthbar);
-    tile->chainSound = Asset<AudioEventSO>("TileChain");
-    tile->critSound = Asset<AudioEventSO>("TileCrit");
-    tile->beginnersLuckSound = Asset<AudioEventSO>("TileCrit");
-    tile->gamblerSound = Asset<AudioEventSO>("TileCrit");
-    tile->tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnTileDestroyed");
-    tile->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
-    tile->gamblerTriggeredEvent = Asset<GameEvent>("OnGamblerTriggered");
-    tile->beginnersLuckTriggeredEvent = Asset<GameEvent>("OnBeginnersLuckTriggered");
-    tile->onNuclearStrike = Asset<GameEvent>("OnNuclearStrike");
-    tile->gamblerSkill1 = Asset<SkillSO>("Skill gambler1");
-    tile->gamblerSkill2 = Asset<SkillSO>("Skill gambler2");
-    tile->gamblerSkill3 = Asset<SkillSO>("Skill gambler3");
-    tile->voidGemItem = Asset<ItemScriptableObject>("Item VoidGem");
-    tile->moolahMinerSkill = Asset<SkillSO>("Skill moolahMiner");
-    tile->moolahMinerCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
-    tile->resourcefulOresSkill = Asset<SkillSO>("Skill resourcefulOres");
-    tile->powerupsLootTable = Asset<LootTableScriptableObject>("LootTable Powerups");
-    tile->chainReactionSkill1 = Asset<SkillSO>("Skill chainReaction1");
-    tile->chainReactionSkill2 = Asset<SkillSO>("Skill chainReaction2");
-    tile->chainReactionSkill3 = Asset<SkillSO>("Skill chainReaction3");
-    tile->beginnersLuckSkill = Asset<SkillSO>("Skill beginnersLuck");
-    tile->miningManiacSkill = Asset<SkillSO>("Skill miningManiac");
-    tile->miningManiacBonus = Asset<FloatVariable>("MiningManiacBonus");
-    tile->playerLuck = Asset<StatSO>("LuckStat");
-    tile->coinstone = Asset<TileScriptableObject>("Tile Coinstone");
-    tile->explosiveStrikeSkill = Asset<SkillSO>("Skill explosiveStrike");
-    tile->nuclearStrikeSkill = Asset<SkillSO>("Skill nuclearStrike");
-    tile->luckyCrit = Asset<SkillSO>("Skill luckyCrit");
-    tile->isAdrenalineRush = Asset<BoolVariable>("IsAdrenalineRush");
+    tile->shared = cache.Get();
 }
+
+}  // namespace
 
 void CaveTemplates::BuildTileBreak(engine::GameObject& root) {
     auto* destroy = root.AddComponent<engine::ParticleSystem>();
@@ -343,7 +367,9 @@ void CaveTemplates::Register() {
     add(TextPopup, &BuildTextPopup);
     add(Healthbar, &BuildHealthbar);
     add(Wall, &BuildWall);
-    add(Tile, &BuildTile);
+    if (!TemplateRegistry::Has(Tile))
+        TemplateRegistry::Register(engine::Template{
+            Tile, [cache = std::make_shared<TileSharedCache>()](engine::GameObject& root) { BuildTile(root, *cache); }});
     add(TileBreak, &BuildTileBreak);
     add(WallRubble, &BuildWallRubble);
     add(Chest, &BuildChest);

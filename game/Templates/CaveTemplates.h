@@ -28,7 +28,6 @@ public:
     static void Register();
 
     static void BuildWall(engine::GameObject& root);
-    static void BuildTile(engine::GameObject& root);
     // The cave's one break effect, shared by every tile: sparks, pieces,
     // shockwave and smoke under one root.
     static void BuildTileBreak(engine::GameObject& root);

@@ -146,8 +146,9 @@ void BuildCoverBush(engine::GameObject& root) {
     tile->model = model;
     tile->meshRenderer = model->GetComponent<engine::SpriteRenderer>();
     tile->tileData = Asset<TileScriptableObject>("Tile CoverBush");
-    tile->tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnTileDestroyed");
-    tile->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+    tile->shared = std::make_shared<TileDestroyable::Shared>();
+    tile->shared->tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnTileDestroyed");
+    tile->shared->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
     auto* bush = root.AddComponent<CoverBush>();
     bush->mainTile = tile;
     bush->revealParticles = Burst(root, "Reveal", 12, {0.4f, 0.8f, 0.3f, 1});

@@ -157,7 +157,8 @@ void BuildBomb(engine::GameObject& root) {
     tile->meshRenderer = renderer;
     tile->model = body;
     tile->tileData = Asset<TileScriptableObject>("Tile Bomb");
-    tile->tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnBombDestroyed");
+    tile->shared = std::make_shared<TileDestroyable::Shared>();
+    tile->shared->tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnBombDestroyed");
     bomb->bombObject = body;
     bomb->bombIcon = Sprite(*Child(root, "BombIcon", {0, 0.6f, 0}), "circle:#ff3020:#000000", 14, {0.45f, 0.45f});
     engine::GameObject* pick = Child(root, "PickaxeIcon", {0, 0.6f, 0});

@@ -54,6 +54,11 @@ struct BreakScope {
 
 }  // namespace
 
+const TileDestroyable::Shared& TileDestroyable::Config() const {
+    static const Shared none;
+    return shared ? *shared : none;
+}
+
 void TileDestroyable::PlayAtTile(const AudioEventSO* sound) const {
     if (sound) sound->PlayOneShot(transform()->position());
 }
@@ -118,7 +123,8 @@ void TileDestroyable::Init(TileScriptableObject* data) {
 }
 
 void TileDestroyable::PlayBreakEffect() {
-    engine::ParticleSystem* fx = destroyParticles.Get();
+    const Shared& cfg = Config();
+    engine::ParticleSystem* fx = cfg.destroyParticles.Get();
     if (!fx) return;
     // The effect is shared by every tile of the cave, so it is placed and
     // coloured for this break and its parts emit at once: particles live in
@@ -130,14 +136,14 @@ void TileDestroyable::PlayBreakEffect() {
     engine::Color light{engine::Mathf::Clamp01(p.r + 0.2f), engine::Mathf::Clamp01(p.g + 0.2f),
                         engine::Mathf::Clamp01(p.b + 0.2f), p.a};
     engine::ParticleSystem::ColorRange pieces(light, engine::Color{s.r, s.g, s.b, 0.33f});
-    if (particleSparks) particleSparks->startColor = pieces;
-    if (particlePieces) particlePieces->startColor = pieces;
-    if (particleShockwave) particleShockwave->startColor = engine::ParticleSystem::ColorRange(p);
-    if (particleSmoke)
-        particleSmoke->startColor =
+    if (cfg.particleSparks) cfg.particleSparks->startColor = pieces;
+    if (cfg.particlePieces) cfg.particlePieces->startColor = pieces;
+    if (cfg.particleShockwave) cfg.particleShockwave->startColor = engine::ParticleSystem::ColorRange(p);
+    if (cfg.particleSmoke)
+        cfg.particleSmoke->startColor =
             engine::ParticleSystem::ColorRange(engine::Color{p.r, p.g, p.b, 0.1f}, engine::Color{s.r, s.g, s.b, 0.33f});
     fx->Play();
-    for (const auto* part : {&particleSparks, &particlePieces, &particleShockwave, &particleSmoke})
+    for (const auto* part : {&cfg.particleSparks, &cfg.particlePieces, &cfg.particleShockwave, &cfg.particleSmoke})
         if (engine::ParticleSystem* ps = part->Get()) ps->Emit(ps->emission.burstCount);
 }
 
@@ -147,29 +153,30 @@ void TileDestroyable::OnInteract(Cell* cell, PlayerInteract* playerInteract) {
 }
 
 void TileDestroyable::OnInteract(Cell* cell, float damage) {
+    const Shared& cfg = Config();
     if (broken || !cell || cell->Tile == Cell::Tiles::Empty) return;
     const engine::Vector3 at = transform()->position();
     wasCrit = damage == CRIT_DAMAGE;
     if (wasCrit) {
-        PlayAtTile(critSound);
-        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, critString), criticalColor, 1);
+        PlayAtTile(cfg.critSound);
+        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, cfg.critString), cfg.criticalColor, 1);
     }
-    if (Unlocked(explosiveStrikeSkill) &&
-        ((isAdrenalineRush && isAdrenalineRush->Value()) || engine::Random::value() <= explosiveStrikeChance)) {
-        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, boomString), explosiveStrikeColor, 1.5f);
-        if (explosiveStrikeParticles)
-            if (auto* fx = engine::World::Get().Instantiate(*explosiveStrikeParticles, at))
+    if (Unlocked(cfg.explosiveStrikeSkill) &&
+        ((cfg.isAdrenalineRush && cfg.isAdrenalineRush->Value()) || engine::Random::value() <= explosiveStrikeChance)) {
+        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, cfg.boomString), cfg.explosiveStrikeColor, 1.5f);
+        if (cfg.explosiveStrikeParticles)
+            if (auto* fx = engine::World::Get().Instantiate(*cfg.explosiveStrikeParticles, at))
                 if (auto* ps = fx->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
         Explosion::Explode(at, static_cast<int>(explosiveStrikeSize), damage * explosiveStrikeDamage, false, false);
     }
-    if (Unlocked(nuclearStrikeSkill) && engine::Random::value() <= nuclearStrikeChance) {
-        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, boom2String), nuclearStrikeColor, 1.5f);
-        if (nuclearStrikeParticles)
-            if (auto* fx = engine::World::Get().Instantiate(*nuclearStrikeParticles, at))
+    if (Unlocked(cfg.nuclearStrikeSkill) && engine::Random::value() <= nuclearStrikeChance) {
+        SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, cfg.boom2String), cfg.nuclearStrikeColor, 1.5f);
+        if (cfg.nuclearStrikeParticles)
+            if (auto* fx = engine::World::Get().Instantiate(*cfg.nuclearStrikeParticles, at))
                 if (auto* ps = fx->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
         Explosion::Explode(at, static_cast<int>(nuclearexplosiveStrikeSize), damage * nuclearexplosiveStrikeDamage, false,
                            true);
-        if (onNuclearStrike) onNuclearStrike->Raise();
+        if (cfg.onNuclearStrike) cfg.onNuclearStrike->Raise();
     }
     // The strike's explosion may already have broken this tile.
     if (broken) return;
@@ -177,6 +184,7 @@ void TileDestroyable::OnInteract(Cell* cell, float damage) {
 }
 
 void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool disableSound) {
+    const Shared& cfg = Config();
     if (broken) return;
     if (auto* cover = overwriteObject.Get()) {
         if (auto* coverTile = cover->GetComponent<TileDestroyable>(); coverTile && coverTile != this) {
@@ -195,10 +203,10 @@ void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool d
     if (hitPoints <= 0) {
         Destroyed(cell, chain, disableSound);
     } else {
-        if (model) scaleTween = engine::Tweens::PunchScale(model->transform(), {scaleSize, scaleSize, scaleSize}, scaleTime, 1, 1);
-        if (Unlocked(moolahMinerSkill) && playerLuck) {
-            const float t = engine::Mathf::Clamp01(moolahMinerCurve.Evaluate(engine::Random::value()));
-            const int coins = engine::Mathf::RoundToInt(3 * t * playerLuck->GetStatValue());
+        if (model) scaleTween = engine::Tweens::PunchScale(model->transform(), {cfg.scaleSize, cfg.scaleSize, cfg.scaleSize}, cfg.scaleTime, 1, 1);
+        if (Unlocked(cfg.moolahMinerSkill) && cfg.playerLuck) {
+            const float t = engine::Mathf::Clamp01(cfg.moolahMinerCurve.Evaluate(engine::Random::value()));
+            const int coins = engine::Mathf::RoundToInt(3 * t * cfg.playerLuck->GetStatValue());
             LootManager* manager = LootManager::Instance();
             Coin* coin = LootManager::GetCoinObject();
             if (manager && coin) {
@@ -208,10 +216,11 @@ void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool d
             }
         }
     }
-    if (generateHeatEvent) generateHeatEvent->Raise(10);
+    if (cfg.generateHeatEvent) cfg.generateHeatEvent->Raise(10);
 }
 
 void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
+    const Shared& cfg = Config();
     if (broken) return;
     broken = true;
     // A top-level break starts a fresh chain; links inside it share the count.
@@ -221,39 +230,39 @@ void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
 
     if (tileData && tileData->lootTable) {
         LootTableScriptableObject::LootDictionary loot = tileData->lootTable->GenerateLoot();
-        auto triggered = [this] {
-            if (gamblerTriggeredEvent) gamblerTriggeredEvent->Raise();
-            PlayAtTile(gamblerSound);
+        auto triggered = [this, &cfg] {
+            if (cfg.gamblerTriggeredEvent) cfg.gamblerTriggeredEvent->Raise();
+            PlayAtTile(cfg.gamblerSound);
         };
-        if (Unlocked(gamblerSkill1) && engine::Random::value() <= gamblerSkill1Chance)
+        if (Unlocked(cfg.gamblerSkill1) && engine::Random::value() <= gamblerSkill1Chance)
             for (auto& entry : loot) {
                 entry.second *= 3;
                 triggered();
             }
-        if (Unlocked(gamblerSkill2) && engine::Random::value() <= gamblerSkill2Chance) {
+        if (Unlocked(cfg.gamblerSkill2) && engine::Random::value() <= gamblerSkill2Chance) {
             Coin* coin = LootManager::GetCoinObject();
             if (coin && loot.find(coin) != loot.end()) {
                 loot[coin] *= 5;
                 triggered();
             }
         }
-        if (Unlocked(gamblerSkill3) && engine::Random::value() <= gamblerSkill3Chance && voidGemItem) {
-            loot[voidGemItem] += 1;
+        if (Unlocked(cfg.gamblerSkill3) && engine::Random::value() <= gamblerSkill3Chance && cfg.voidGemItem) {
+            loot[cfg.voidGemItem] += 1;
             triggered();
         }
-        if (Unlocked(beginnersLuckSkill) && !LevelManager::HasMined) {
+        if (Unlocked(cfg.beginnersLuckSkill) && !LevelManager::HasMined) {
             for (auto& entry : loot)
                 entry.second = static_cast<int>(std::ceil(static_cast<float>(entry.second) * beginnersLuckMultiplier));
-            if (beginnersLuckTriggeredEvent) beginnersLuckTriggeredEvent->Raise();
-            PlayAtTile(beginnersLuckSound);
+            if (cfg.beginnersLuckTriggeredEvent) cfg.beginnersLuckTriggeredEvent->Raise();
+            PlayAtTile(cfg.beginnersLuckSound);
         }
-        if (Unlocked(luckyCrit) && wasCrit)
+        if (Unlocked(cfg.luckyCrit) && wasCrit)
             for (auto& entry : loot)
                 entry.second = static_cast<int>(std::ceil(static_cast<float>(entry.second) * luckyCritMultiplier));
-        if (Unlocked(resourcefulOresSkill) && engine::Random::value() <= resourcefulOrePowerupChance && powerupsLootTable)
-            for (auto& [extra, count] : powerupsLootTable->GenerateLoot()) loot[extra] += count;
+        if (Unlocked(cfg.resourcefulOresSkill) && engine::Random::value() <= resourcefulOrePowerupChance && cfg.powerupsLootTable)
+            for (auto& [extra, count] : cfg.powerupsLootTable->GenerateLoot()) loot[extra] += count;
         if (LootManager* manager = LootManager::Instance())
-            manager->SpawnLoot(p, loot, 0.33f, 0, coinstone && tileData == coinstone);
+            manager->SpawnLoot(p, loot, 0.33f, 0, cfg.coinstone && tileData == cfg.coinstone);
     }
 
     PlayBreakEffect();
@@ -269,21 +278,23 @@ void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
     OnTileDestroyed.Invoke();
     LevelManager::HasMined = true;
     if (destroyAchievement && statics.hooks.fireAchievement) statics.hooks.fireAchievement(destroyAchievement);
-    if (Unlocked(miningManiacSkill) && miningManiacBonus) miningManiacBonus->ApplyChange(miningManiacPerLevel);
+    if (Unlocked(cfg.miningManiacSkill) && cfg.miningManiacBonus) cfg.miningManiacBonus->ApplyChange(miningManiacPerLevel);
     StartChainIfRolled(canChain);
     if (!overwriteDestroy && !isOverwrite) DisableObject();
-    if (tileDestroyedEvent) tileDestroyedEvent->Raise(TileDestroyedData(this, cell));
-    if (powerRockType && statics.hooks.triggerPowerRock) statics.hooks.triggerPowerRock(powerRockType, p, powerRocksEvent);
+    if (cfg.tileDestroyedEvent) cfg.tileDestroyedEvent->Raise(TileDestroyedData(this, cell));
+    if (powerRockType && statics.hooks.triggerPowerRock) statics.hooks.triggerPowerRock(powerRockType, p, cfg.powerRocksEvent);
 }
 
 void TileDestroyable::StartChainIfRolled(bool canChain) {
+    const Shared& cfg = Config();
     if (!canChain) return;
-    const bool rolled = (Unlocked(chainReactionSkill1) && engine::Random::value() <= chainReation1Chance) ||
-                        (Unlocked(chainReactionSkill2) && engine::Random::value() <= chainReation2Chance);
-    if (rolled) TriggerChainReaction(this, Unlocked(chainReactionSkill3));
+    const bool rolled = (Unlocked(cfg.chainReactionSkill1) && engine::Random::value() <= chainReation1Chance) ||
+                        (Unlocked(cfg.chainReactionSkill2) && engine::Random::value() <= chainReation2Chance);
+    if (rolled) TriggerChainReaction(this, Unlocked(cfg.chainReactionSkill3));
 }
 
 void TileDestroyable::TriggerChainReaction(TileDestroyable* origin, bool isRecursive) {
+    const Shared& cfg = Config();
     if (!origin) return;
     if (chainReactionCount >= CHAIN_REACTION_MAX) return;
     ++chainReactionCount;
@@ -293,8 +304,8 @@ void TileDestroyable::TriggerChainReaction(TileDestroyable* origin, bool isRecur
     for (TileDestroyable* link : nearby) {
         if (link == origin || !link->tileData || !link->tileData->canChain) continue;
         const engine::Vector3 at = link->transform()->position();
-        link->SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, chainString), chainColor, 1);
-        link->PlayAtTile(chainSound);
+        link->SpawnTextPopup(at, EconomyText::Get(TileScriptableObject::TilesTable, cfg.chainString), cfg.chainColor, 1);
+        link->PlayAtTile(cfg.chainSound);
         link->DealDamage(LevelManager::PositionToTile(at), link->hitPoints, isRecursive, false);
         return;
     }
@@ -329,8 +340,9 @@ void TileDestroyable::ToggleInteraction(bool value) {
 }
 
 void TileDestroyable::AttachHealthbar() {
-    if (!healthbarTemplate) return;
-    engine::GameObject* go = engine::World::Get().Instantiate(*healthbarTemplate, transform());
+    const Shared& cfg = Config();
+    if (!cfg.healthbarTemplate) return;
+    engine::GameObject* go = engine::World::Get().Instantiate(*cfg.healthbarTemplate, transform());
     healthbar = go ? go->GetComponent<Healthbar>() : nullptr;
     if (!healthbar) return;
     PlaceHealthbar();
@@ -351,8 +363,9 @@ void TileDestroyable::HideHealthbar() {
 
 void TileDestroyable::SpawnTextPopup(engine::Vector3 position, const std::string& text, engine::Color colour,
                                      float speedMultiplier) {
-    if (!textPopupPrefab) return;
-    engine::GameObject* go = engine::World::Get().Instantiate(*textPopupPrefab, position + engine::Vector3{0, 1.5f, 0});
+    const Shared& cfg = Config();
+    if (!cfg.textPopupPrefab) return;
+    engine::GameObject* go = engine::World::Get().Instantiate(*cfg.textPopupPrefab, position + engine::Vector3{0, 1.5f, 0});
     if (!go) return;
     if (auto* popup = go->GetComponent<TextPopup>()) {
         popup->Setup(text, colour);

@@ -4,6 +4,7 @@
 // clears its cell, tells the floor loop and the quests and may set off a
 // power rock. Pooled: Init sets it up for a new cell, DisableObject parks it.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -82,40 +83,75 @@ public:
     static inline engine::Event<TileScriptableObject*> OnTileDestroyedStatic;
     static constexpr const char* EmissionGlow = "_EmissionGlow";
 
+    // What every tile of a kind shares: templates, sounds, texts, channels,
+    // skills and the cave's break effect. Deep floors pool hundreds of
+    // tiles, so they hold one copy between them rather than one each.
+    struct Shared {
+        // The bar made under a tile at its first hit that it survives.
+        const engine::Template* healthbarTemplate = nullptr;
+        const engine::Template* textPopupPrefab = nullptr;
+        AudioEventSO* chainSound = nullptr;
+        AudioEventSO* critSound = nullptr;
+        AudioEventSO* beginnersLuckSound = nullptr;
+        AudioEventSO* gamblerSound = nullptr;
+        // Keys in the tiles locale table.
+        std::string chainString = "tile.popup.chain";
+        std::string critString = "tile.popup.crit";
+        std::string boomString = "tile.popup.boom";
+        std::string boom2String = "tile.popup.boom2";
+        engine::Color criticalColor{1, 0.85f, 0.2f, 1};
+        engine::Color explosiveStrikeColor{1, 0.5f, 0.1f, 1};
+        engine::Color nuclearStrikeColor{0.4f, 1, 0.3f, 1};
+        engine::Color chainColor{0.4f, 0.8f, 1, 1};
+        const engine::Template* explosiveStrikeParticles = nullptr;
+        const engine::Template* nuclearStrikeParticles = nullptr;
+        float scaleSize = 0.25f;
+        float scaleTime = 0.2f;
+        // The cave's break effect and its parts (see PlayBreakEffect).
+        engine::Handle<engine::ParticleSystem> destroyParticles;
+        engine::Handle<engine::ParticleSystem> particleSparks, particlePieces, particleShockwave, particleSmoke;
+        TileDestroyGameEvent* tileDestroyedEvent = nullptr;
+        PowerRocksGameEvent* powerRocksEvent = nullptr;
+        IntEvent* generateHeatEvent = nullptr;
+        GameEvent* gamblerTriggeredEvent = nullptr;
+        GameEvent* beginnersLuckTriggeredEvent = nullptr;
+        GameEvent* onNuclearStrike = nullptr;
+        SkillSO* gamblerSkill1 = nullptr;
+        SkillSO* gamblerSkill2 = nullptr;
+        SkillSO* gamblerSkill3 = nullptr;
+        ItemScriptableObject* voidGemItem = nullptr;
+        SkillSO* moolahMinerSkill = nullptr;
+        engine::AnimationCurve moolahMinerCurve;
+        SkillSO* resourcefulOresSkill = nullptr;
+        LootTableScriptableObject* powerupsLootTable = nullptr;
+        SkillSO* chainReactionSkill1 = nullptr;
+        SkillSO* chainReactionSkill2 = nullptr;
+        SkillSO* chainReactionSkill3 = nullptr;
+        SkillSO* beginnersLuckSkill = nullptr;
+        SkillSO* miningManiacSkill = nullptr;
+        FloatVariable* miningManiacBonus = nullptr;
+        StatSO* playerLuck = nullptr;
+        TileScriptableObject* coinstone = nullptr;
+        SkillSO* explosiveStrikeSkill = nullptr;
+        SkillSO* nuclearStrikeSkill = nullptr;
+        SkillSO* luckyCrit = nullptr;
+        BoolVariable* isAdrenalineRush = nullptr;
+    };
+    // Unset: nothing is shared, and the tile plays no sounds, shows no texts
+    // and knows no skills.
+    std::shared_ptr<Shared> shared;
+    const Shared& Config() const;
+
     // Configured.
     TileScriptableObject* tileData = nullptr;
     engine::Handle<engine::GameObject> model;
     engine::Handle<engine::Collider> col;
     engine::Handle<engine::SpriteRenderer> meshRenderer;
-    // The cave's shared break effect and its parts (see PlayBreakEffect).
-    engine::Handle<engine::ParticleSystem> destroyParticles;
-    engine::Handle<engine::ParticleSystem> particleSparks, particlePieces, particleShockwave, particleSmoke;
     Healthbar* healthbar = nullptr;
-    // Made under the tile at its first hit that it survives, so untouched
-    // tiles carry no bar; kept for the tile's later cells.
-    const engine::Template* healthbarTemplate = nullptr;
-    const engine::Template* textPopupPrefab = nullptr;
-    AudioEventSO* chainSound = nullptr;
-    AudioEventSO* critSound = nullptr;
-    AudioEventSO* beginnersLuckSound = nullptr;
-    AudioEventSO* gamblerSound = nullptr;
-    // Keys in the tiles locale table.
-    std::string chainString = "tile.popup.chain";
-    std::string critString = "tile.popup.crit";
-    std::string boomString = "tile.popup.boom";
-    std::string boom2String = "tile.popup.boom2";
-    engine::Color criticalColor{1, 0.85f, 0.2f, 1};
-    engine::Color explosiveStrikeColor{1, 0.5f, 0.1f, 1};
-    engine::Color nuclearStrikeColor{0.4f, 1, 0.3f, 1};
-    engine::Color chainColor{0.4f, 0.8f, 1, 1};
-    const engine::Template* explosiveStrikeParticles = nullptr;
-    const engine::Template* nuclearStrikeParticles = nullptr;
     // An object laid over this tile that takes its hits.
     engine::Handle<engine::GameObject> overwriteObject;
     bool overwriteDestroy = false;
     bool isOverwrite = false;
-    float scaleSize = 0.25f;
-    float scaleTime = 0.2f;
     int TileValue = 1;
     float hitPoints = 0;
     engine::Tween scaleTween;
@@ -123,32 +159,6 @@ public:
     engine::Event<> OnTileDestroyed;
     PowerRocks* powerRockType = nullptr;
     ManualAchievementTrigger* destroyAchievement = nullptr;
-    TileDestroyGameEvent* tileDestroyedEvent = nullptr;
-    PowerRocksGameEvent* powerRocksEvent = nullptr;
-    IntEvent* generateHeatEvent = nullptr;
-    GameEvent* gamblerTriggeredEvent = nullptr;
-    GameEvent* beginnersLuckTriggeredEvent = nullptr;
-    GameEvent* onNuclearStrike = nullptr;
-    SkillSO* gamblerSkill1 = nullptr;
-    SkillSO* gamblerSkill2 = nullptr;
-    SkillSO* gamblerSkill3 = nullptr;
-    ItemScriptableObject* voidGemItem = nullptr;
-    SkillSO* moolahMinerSkill = nullptr;
-    engine::AnimationCurve moolahMinerCurve;
-    SkillSO* resourcefulOresSkill = nullptr;
-    LootTableScriptableObject* powerupsLootTable = nullptr;
-    SkillSO* chainReactionSkill1 = nullptr;
-    SkillSO* chainReactionSkill2 = nullptr;
-    SkillSO* chainReactionSkill3 = nullptr;
-    SkillSO* beginnersLuckSkill = nullptr;
-    SkillSO* miningManiacSkill = nullptr;
-    FloatVariable* miningManiacBonus = nullptr;
-    StatSO* playerLuck = nullptr;
-    TileScriptableObject* coinstone = nullptr;
-    SkillSO* explosiveStrikeSkill = nullptr;
-    SkillSO* nuclearStrikeSkill = nullptr;
-    SkillSO* luckyCrit = nullptr;
-    BoolVariable* isAdrenalineRush = nullptr;
 
     bool wasCrit = false;
     bool disabled = false;

@@ -58,7 +58,7 @@ protected:
                 bomb->totalBombCount = &total;
                 auto* body = bomb->bombObject->GetComponent<game::TileDestroyable>();
                 body->tileData = &bombBody;
-                body->tileDestroyedEvent = &bombDestroyed;
+                body->shared->tileDestroyedEvent = &bombDestroyed;
                 bomb->Init(r);
                 bombs.push_back(bomb);
             }

@@ -61,9 +61,9 @@ TEST_F(BuildTest, TilesBrokenTogetherShareOneEffectAndKeepTheirOwnBursts) {
     ASSERT_NE(r, nullptr);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(r->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true).empty());
-    engine::ParticleSystem* shockwave = r->particleShockwave.Get();
+    engine::ParticleSystem* shockwave = r->Config().particleShockwave.Get();
     ASSERT_NE(shockwave, nullptr);
-    ASSERT_EQ(f->particleShockwave.Get(), shockwave);
+    ASSERT_EQ(f->Config().particleShockwave.Get(), shockwave);
     const Vector3 rockAt = r->transform()->position(), flowerAt = f->transform()->position();
     r->OnDamage(100);
     f->OnDamage(100);
@@ -78,7 +78,7 @@ TEST_F(BuildTest, TilesBrokenTogetherShareOneEffectAndKeepTheirOwnBursts) {
         EXPECT_LT(Vector3::Distance(bursts[i].position, expected[i].at + Vector3{0, 0.5f, 0}), 0.31f) << i;
         EXPECT_EQ(bursts[i].color, expected[i].colour) << i;
     }
-    for (engine::ParticleSystem* part : {r->particleSparks.Get(), r->particlePieces.Get(), r->particleSmoke.Get()}) {
+    for (engine::ParticleSystem* part : {r->Config().particleSparks.Get(), r->Config().particlePieces.Get(), r->Config().particleSmoke.Get()}) {
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(part->particleCount(), 2 * part->emission.burstCount) << part->gameObject()->name;
     }

@@ -61,7 +61,8 @@ protected:
         tile->model = model;
         tile->meshRenderer = renderer;
         tile->col = box;
-        tile->tileDestroyedEvent = &tileDestroyed;
+        tile->shared = std::make_shared<game::TileDestroyable::Shared>();
+        tile->shared->tileDestroyedEvent = &tileDestroyed;
         tile->Init(&rock);
         LevelManager::Tiles.Set({x, y}, tile);
         return tile;

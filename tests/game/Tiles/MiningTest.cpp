@@ -24,13 +24,14 @@ protected:
         manager = UseLootManager();
     }
     void SetUpTile(TileDestroyable* t) {
-        t->gamblerSkill1 = gambler1;
-        t->beginnersLuckSkill = beginnersLuck;
-        t->luckyCrit = luckyCrit;
-        t->chainReactionSkill2 = chain2;
-        t->chainReactionSkill3 = chain3;
-        t->explosiveStrikeSkill = explosive;
-        t->gamblerTriggeredEvent = &gamblerRaised;
+        TileDestroyable::Shared& s = *t->shared;
+        s.gamblerSkill1 = gambler1;
+        s.beginnersLuckSkill = beginnersLuck;
+        s.luckyCrit = luckyCrit;
+        s.chainReactionSkill2 = chain2;
+        s.chainReactionSkill3 = chain3;
+        s.explosiveStrikeSkill = explosive;
+        s.gamblerTriggeredEvent = &gamblerRaised;
     }
     void MakeMine(const std::vector<std::string>& rows) {
         MakeGrid(rows);
@@ -194,7 +195,7 @@ TEST_F(TileMiningTest, EveryHitMakesHeat) {
     listener->Response = [&total](int32_t v) { total += v; };
     go->SetActive(true);
     MakeMine({"#####", "#.R.#", "#####"});
-    tiles[0]->generateHeatEvent = &heat;
+    tiles[0]->shared->generateHeatEvent = &heat;
     tiles[0]->OnDamage(1);
     tiles[0]->OnDamage(1);
     tiles[0]->OnDamage(1);

@@ -87,7 +87,7 @@ TEST_F(TileTest, AHealthBarAppearsAtTheFirstHitTheTileSurvivesAndTravelsWithIt) 
         for (engine::Transform* c : t->transform()->children()) n += c->gameObject()->GetComponent<game::Healthbar>() != nullptr;
         return n;
     };
-    for (TileDestroyable* t : tiles) t->healthbarTemplate = game::TemplateRegistry::Find(game::CaveTemplates::Healthbar);
+    shared->healthbarTemplate = game::TemplateRegistry::Find(game::CaveTemplates::Healthbar);
     TileDestroyable* once = tiles[0];
     TileDestroyable* twice = tiles[1];
 

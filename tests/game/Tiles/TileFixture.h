@@ -99,7 +99,7 @@ public:
         auto* tile = go->AddComponent<TileDestroyable>();
         tile->meshRenderer = renderer;
         tile->col = box;
-        tile->tileDestroyedEvent = &destroyedEvent;
+        tile->shared = shared;
         tile->Init(&rock);
         LevelManager::Tiles.Set({x, y}, tile);
         tiles.push_back(tile);
@@ -112,6 +112,7 @@ public:
         rock.name = "Tile Rock";
         rock.maxHitPoints = 3;
         rock.mesh = "rock";
+        shared->tileDestroyedEvent = &destroyedEvent;
         broken = std::make_unique<std::vector<game::TileDestroyedData>>();
         auto* listenerObject = engine::GameObject::Create("Listener");
         listenerObject->SetActive(false);
@@ -127,6 +128,8 @@ public:
     game::Coin coin;
     game::TileScriptableObject rock;
     game::TileDestroyGameEvent destroyedEvent;
+    // What the hand-placed tiles share, as the cave's tiles share theirs.
+    std::shared_ptr<TileDestroyable::Shared> shared = std::make_shared<TileDestroyable::Shared>();
     std::vector<TileDestroyable*> tiles;
     std::unique_ptr<std::vector<game::TileDestroyedData>> broken;
 };
