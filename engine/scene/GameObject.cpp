@@ -83,13 +83,21 @@ GameObject::Found GameObject::Scan(const void* key, CastFn cast) const {
         if (found.count == 2) break;
     }
     if (lookupsOff) return found;
-    lookups[nextLookup] = {key, found};
+    if (!firstLookup.key) {
+        firstLookup = {key, found};
+        return found;
+    }
+    if (!moreLookups) moreLookups = std::make_unique<CachedLookup[]>(kCachedLookups);
+    moreLookups[nextLookup] = {key, found};
     nextLookup = static_cast<uint8_t>((nextLookup + 1) % kCachedLookups);
     return found;
 }
 
 void GameObject::ForgetLookups() const {
-    for (auto& e : lookups) e = {};
+    firstLookup = {};
+    // The table stays: an object asked for several types will be again.
+    if (moreLookups)
+        for (int i = 0; i < kCachedLookups; ++i) moreLookups[i] = {};
     nextLookup = 0;
 }
 

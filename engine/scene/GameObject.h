@@ -94,7 +94,9 @@ private:
 
     // Lookups by type are remembered per object: a cast scan per ask was the
     // interface's main cost. Forgotten whenever the component list or a
-    // component's destroy flag changes.
+    // component's destroy flag changes. The first type asked is kept in
+    // place; a table for more is made at the second, so the many objects
+    // only ever asked for one type (a cave's tiles) carry none.
     struct Found {
         void* first = nullptr;  // already cast to the asked type
         uint32_t count = 0;     // 0, 1, or 2 for "more than one"
@@ -110,9 +112,12 @@ private:
         return &key;
     }
     Found Lookup(const void* key, CastFn cast) const {
-        if (!lookupsOff)
-            for (const auto& e : lookups)
-                if (e.key == key) return e.found;
+        if (!lookupsOff) {
+            if (firstLookup.key == key) return firstLookup.found;
+            if (moreLookups)
+                for (int i = 0; i < kCachedLookups; ++i)
+                    if (moreLookups[i].key == key) return moreLookups[i].found;
+        }
         return Scan(key, cast);
     }
     Found Scan(const void* key, CastFn cast) const;
@@ -123,7 +128,8 @@ private:
         Found found;
     };
     static constexpr int kCachedLookups = 8;
-    mutable CachedLookup lookups[kCachedLookups];
+    mutable CachedLookup firstLookup;
+    mutable std::unique_ptr<CachedLookup[]> moreLookups;  // kCachedLookups entries
     mutable uint8_t nextLookup = 0;
     bool lookupsOff = false;  // while the components are being freed
     void PropagateActive(bool becameActive);

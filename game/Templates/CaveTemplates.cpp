@@ -86,14 +86,15 @@ std::shared_ptr<engine::Material> Tinted(engine::Color c) {
 }
 
 // The hover outline, made at the first hover: a floor of tiles nobody aimed
-// at carries none.
+// at carries none. The call keeps only the tile's own object, which outlives
+// it, so it fits in place and costs pooled tiles no allocation each.
 template <class Tile>
 void Outline(engine::GameObject& root, Tile& tile) {
-    engine::Handle<engine::GameObject> go(&root);
-    engine::Handle<Outlinable> outline;
-    tile.outline = [go, outline](bool on, engine::Color colour) mutable {
+    engine::GameObject* go = &root;
+    tile.outline = [go](bool on, engine::Color colour) {
+        Outlinable* outline = go->GetComponent<Outlinable>();
         if (!outline) {
-            if (!on || !go) return;
+            if (!on) return;
             outline = go->AddComponent<Outlinable>();
             outline->FindRenderers();
         }
