@@ -61,6 +61,10 @@ void GasBush::Update() {
 void GasBush::OnDisable() {
     endTween.Kill();
     triggered = false;
+    // The killed delay would have ended the lingering gas: end it here, or the
+    // bush would stay lingering and never set off again.
+    ending = false;
+    if (auto* fx = triggerParticles.Get()) fx->Stop();
 }
 
 }  // namespace game

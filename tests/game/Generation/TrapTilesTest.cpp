@@ -138,6 +138,31 @@ TEST_F(TrapTest, GasHurtsAtEntryEverySecondInsideAndWhileTheGasLingersNearby) {
     EXPECT_EQ(*hits, 6);
 }
 
+// Disabled while its gas lingers (a floor's end), the bush comes back idle:
+// no gas left hanging round it, and the next entry sets it off.
+TEST_F(TrapTest, AGasBushDisabledWhileItsGasLingersComesBackIdle) {
+    auto* bush = Trap<game::GasBush>(3, 3);
+    bush->boxCollider = boxes.back();
+    bush->model = bush->gameObject();
+    bush->playerPosition = &playerPosition;
+    game::GameEvent hit;
+    bush->onDamagePlayer = &hit;
+    int* hits = Count(hit);
+    bush->Init();
+    At(3, 3);
+    Step(3);
+    At(4, 3);
+    Step(3);
+    ASSERT_EQ(*hits, 1);
+    bush->SetEnabled(false);
+    bush->SetEnabled(true);
+    StepSeconds(1.5f);
+    EXPECT_EQ(*hits, 1) << "no lingering gas after the disable";
+    At(3, 3);
+    Step(3);
+    EXPECT_EQ(*hits, 2) << "a new entry sets it off";
+}
+
 TEST_F(TrapTest, ATrapBushHoldsThePlayerOnlyAfterItsFirstSecondAndLetsGo) {
     auto* bush = Trap<game::TrapBush>(3, 3);
     bush->boxCollider = boxes.back();
