@@ -8,8 +8,10 @@
 namespace game {
 
 void BlacksmithFire::Awake() {
-    material = engine::Material::Create("UI", "ForgeFill");
+    // The fill draws with its own copy, so the burn-off shows on it alone.
+    material = fireFill && fireFill->material ? fireFill->material->Clone() : engine::Material::Create("UI", "ForgeFill");
     material->SetFloat("_FadeAmount", 0);
+    if (fireFill) fireFill->material = material;
     if (fireFill) onColor = fireFill->color;
     offColor = onColor;
     offColor.a = 0;

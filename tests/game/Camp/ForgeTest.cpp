@@ -182,6 +182,8 @@ TEST_F(ForgeTest, ItemsCompleteOneAFrameTakingInputAndFuelAsTheyFinish) {
     EXPECT_EQ(gameData->smeltingOutputCount->Value(), 1);
     Step();
     EXPECT_GT(flare->particleCount(), 0) << "a flare as the item is done";
+    StepSeconds(0.3f);
+    EXPECT_LT(forge->flameScript->fireFill->EffectiveColor().a, 0.8f) << "the fill burns off";
     EXPECT_EQ(Held(iron), 6);
     EXPECT_EQ(Held(coal), 5);
     // A boost past two lengths still finishes one item a frame.
