@@ -1,15 +1,31 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
 int64_t fixedStepCounter = 0;
+
+// Ended frames by size class, 64 bytes apart up to 1 KB. Frames are made and
+// freed on the game's thread only.
+BlockPool& Frames() {
+    // Never destroyed: routines may end during static destruction.
+    static BlockPool* pool = new BlockPool(64, 16, 256);
+    return *pool;
 }
+}  // namespace
+
+QUELMIRE_STATIC_RESET(RoutineFramePool) { Frames().Reset(); }
 
 namespace routine_detail {
+void* AllocateFrame(std::size_t size) { return Frames().Take(size); }
+void FreeFrame(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+std::size_t KeptFrames() { return Frames().Kept(); }
+
 int64_t CurrentFixedStep() { return fixedStepCounter; }
 void AdvanceFixedStep() { ++fixedStepCounter; }
 void ResetFixedStep() { fixedStepCounter = 0; }

@@ -5,6 +5,7 @@
 //   Routine Blink() { while (true) { co_await WaitSeconds{0.5f}; Toggle(); } }
 //   StartRoutine(Blink(), "blink");
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,9 +22,21 @@ struct WaitState {
     std::function<bool()> predicate;
 };
 
+namespace routine_detail {
+// Coroutine frames come from a pool by size: a routine started per hit or per
+// state takes the frame of one that ended instead of going to the heap.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+// Frames the pool keeps for reuse (all sizes).
+std::size_t KeptFrames();
+}  // namespace routine_detail
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return routine_detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { routine_detail::FreeFrame(frame, size); }
+
         WaitState wait;
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<> continuation;  // unused by the scheduler, kept for clarity

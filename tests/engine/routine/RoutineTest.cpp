@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -274,3 +275,40 @@ TEST_F(RoutineTest, DelayedCallsByNameAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+// Holds a token and counts down from its own start value, a frame a step.
+Routine CountsDown(int from, std::shared_ptr<int> token, std::vector<int>& out) {
+    std::string label = "n" + std::to_string(from);
+    for (int n = from; n > 0; --n) {
+        out.push_back(n);
+        co_await NextFrame{};
+    }
+    out.push_back(static_cast<int>(label.size()) * 100 + *token);
+}
+}  // namespace
+
+// Frames are reused: one routine's ended frame serves the next, which starts
+// from its own values, and an ended or stopped routine's locals are let go.
+TEST_F(RoutineTest, AnEndedRoutinesFrameServesTheNextOneClean) {
+    auto token = std::make_shared<int>(7);
+    std::vector<int> first, second, stopped;
+    host->StartRoutine(CountsDown(2, token, first));
+    Step(3);
+    EXPECT_EQ(first, (std::vector<int>{2, 1, 207}));
+    EXPECT_EQ(token.use_count(), 1);
+    const size_t kept = routine_detail::KeptFrames();
+    EXPECT_GE(kept, 1u);
+
+    auto other = std::make_shared<int>(9);
+    host->StartRoutine(CountsDown(3, other, second));
+    EXPECT_EQ(routine_detail::KeptFrames(), kept - 1);
+    RoutineHandle h = host->StartRoutine(CountsDown(5, token, stopped));
+    Step(4);
+    EXPECT_EQ(second, (std::vector<int>{3, 2, 1, 209}));
+    host->StopRoutine(h);
+    EXPECT_EQ(stopped, (std::vector<int>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_EQ(other.use_count(), 1);
+    EXPECT_EQ(routine_detail::KeptFrames(), kept + 1);
+}
