@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
@@ -42,12 +43,37 @@ TweenSystem& Service() {
     if (!c.system) c.system = &World::Get().System<TweenSystem>();
     return *c.system;
 }
+
+// Tween storage is kept for reuse: a flash made per hit takes the block of
+// one that ended instead of going to the heap. Game thread only.
+BlockPool& CoreBlocks() {
+    // Never destroyed: handles may outlive static destruction order.
+    static BlockPool* pool = new BlockPool(64, 24, 512);
+    return *pool;
+}
+
+template <class T>
+struct CoreAllocator {
+    using value_type = T;
+    CoreAllocator() = default;
+    template <class U>
+    CoreAllocator(const CoreAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(CoreBlocks().Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { CoreBlocks().Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const CoreAllocator<U>&) const noexcept {
+        return true;
+    }
+};
 }  // namespace
 
-QUELMIRE_STATIC_RESET(TweenService) { Cache().system = nullptr; }
+QUELMIRE_STATIC_RESET(TweenService) {
+    Cache().system = nullptr;
+    CoreBlocks().Reset();
+}
 
 std::shared_ptr<TweenCore> NewCore(float duration) {
-    auto c = std::make_shared<TweenCore>();
+    auto c = std::allocate_shared<TweenCore>(CoreAllocator<TweenCore>());
     c->duration = duration < 0 ? 0 : duration;
     c->createdFrame = Time::frameCount;
     Service().Add(c);
@@ -79,7 +105,7 @@ void Render(TweenCore& c, int loopIndex, float pos) {
     if (c.isSequence) {
         float eased = c.duration > 0 ? c.duration * c.EvalEase(local / c.duration) : 0;
         RenderSequence(c, eased);
-    } else if (c.apply) {
+    } else if (c.MayApply()) {
         float t = c.duration > 0 ? local / c.duration : (backwards ? 0.0f : 1.0f);
         float e = c.EvalEase(t);
         c.apply(c.appliesValue ? LerpValue(c.valueFrom, c.valueTo, e) : e);
@@ -332,6 +358,13 @@ Tween& Tween::SetLink(const Object* obj) {
         core->hasLink = true;
         core->link = obj->Anchor();
         if (!core->target) SetTarget(obj);
+    }
+    return *this;
+}
+Tween& Tween::SetApplyGuard(std::weak_ptr<const void> owner) {
+    if (Usable(core)) {
+        core->guarded = true;
+        core->applyGuard = std::move(owner);
     }
     return *this;
 }

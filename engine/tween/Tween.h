@@ -55,6 +55,9 @@ public:
     Tween& SetTarget(const void* target);
     // Killed (without completion) as soon as `obj` is destroyed.
     Tween& SetLink(const Object* obj);
+    // Values are written only while `owner` lives; timing and callbacks run on.
+    // The setter may then hold `owner` by plain pointer (no allocation).
+    Tween& SetApplyGuard(std::weak_ptr<const void> owner);
     // Off: the finished tween stays active (and can be restarted) until killed.
     Tween& SetAutoKill(bool autoKill);
     Tween& SetId(std::string id);
@@ -150,6 +153,8 @@ struct TweenCore {
     // these (one closure fewer per tween).
     bool appliesValue = false;
     float valueFrom = 0, valueTo = 0;
+    bool guarded = false;
+    std::weak_ptr<const void> applyGuard;
 
     // sequences
     std::vector<SequenceItem> items;
@@ -180,6 +185,7 @@ struct TweenCore {
     float FullPosition() const { return static_cast<float>(completedLoops) * duration + position; }
     float EvalEase(float t) const;
     bool LinkDead() const { return hasLink && (link.expired() || *link.lock() == nullptr); }
+    bool MayApply() const { return apply && !(guarded && applyGuard.expired()); }
 };
 
 // Moves a tween to a full position (loops included), rendering and running

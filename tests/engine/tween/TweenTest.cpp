@@ -482,3 +482,45 @@ TEST_F(TweenTest, AHandleKeptPastItsWorldStaysOutOfTheNextOne) {
     EXPECT_FALSE(Tweens::IsTweening(&key));
     EXPECT_EQ(Tweens::Kill(&key), 0);
 }
+
+// A guarded tween stops writing once its owner is gone, and still ends on time
+// with its callbacks.
+TEST_F(TweenTest, AGuardedTweenWritesOnlyWhileItsOwnerLives) {
+    auto owner = std::make_shared<float>(0.0f);
+    float* value = owner.get();
+    float seen = -1;
+    int completes = 0;
+    Tweens::Float(0, 10, 0.25f, [value, &seen](float v) { *value = v; seen = v; })
+        .SetEase(Ease::Linear)
+        .SetApplyGuard(owner)
+        .OnComplete([&] { ++completes; });
+    Step(8);
+    EXPECT_FLOAT_EQ(*owner, 5.0f);
+    owner.reset();
+    Step(8);
+    EXPECT_FLOAT_EQ(seen, 5.0f);
+    EXPECT_EQ(completes, 1);
+}
+
+// Storage is reused: a tween made where a finished one lived starts from its
+// own settings and runs its own callbacks only.
+TEST_F(TweenTest, ATweenInAFinishedOnesStorageRunsAsAFreshOne) {
+    std::vector<std::string> trace;
+    for (int round = 0; round < 3; ++round) {
+        float value = -1;
+        int key = 0;
+        Tween t = Tweens::Float(1, 3, 0.25f, [&](float v) { value = v; }).SetEase(Ease::Linear).SetTarget(&key);
+        if (round == 0)
+            t.SetLoops(3).SetId("old").OnKill([&] { trace.push_back("old kill"); });
+        else
+            t.OnComplete([&trace, round] { trace.push_back("complete " + std::to_string(round)); });
+        EXPECT_EQ(t.Loops(), round == 0 ? 3 : 1);
+        EXPECT_EQ(t.Id(), round == 0 ? "old" : "");
+        Step(8);
+        EXPECT_FLOAT_EQ(value, 2.0f);
+        EXPECT_EQ(Tweens::Complete(&key), 1);
+        EXPECT_FLOAT_EQ(value, 3.0f);
+        Step();  // the service lets the finished tween go
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"old kill", "complete 1", "complete 2"}));
+}
