@@ -228,11 +228,11 @@ void Enemy::OnDamage(float damage, float resistanceFactor) {
         // A running flash ends first: its clean-up must not undo this one.
         flashTween.Kill();
         enemyRenderer->sharedMaterial = flashMaterial;
-        flashTween = TweenUtility::FlashSprite(damageFlashDuration, flashMaterial, enemyRenderer, enemyMaterial,
-                                               damageflashEase, damageBlendMax);
-        // A flash cut off before its end still puts the normal material back.
-        // Only `this` is held (no allocation per hit): the destructor lets go.
-        flashRenderer = enemyRenderer;
+        // The normal material comes back when the flash ends, completed or cut
+        // off: the end holds only `this` (no allocation per hit), and the
+        // destructor lets go. So the flash needs no swap of its own.
+        flashTween = TweenUtility::FlashSprite(damageFlashDuration, flashMaterial, damageflashEase, damageBlendMax);
+        if (flashRenderer.Get() != enemyRenderer) flashRenderer = enemyRenderer;
         flashTween.OnKill([this] { EndFlash(); });
     }
     health -= damage;

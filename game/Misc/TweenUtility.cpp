@@ -13,12 +13,12 @@ namespace {
 // A tween that writes the blend while the material lives (it may go with its
 // renderer mid-flash).
 engine::Tween BlendTween(const std::shared_ptr<Material>& material, float from, float to, float length) {
-    std::weak_ptr<Material> weak = material;
-    return engine::Tweens::Float(from, to, length,
-                                 [weak](float v) {
-                                     if (auto m = weak.lock()) m->SetFloat(TweenUtility::HitEffectBlend(), v);
-                                 })
-        .SetTarget(material.get());
+    // The guard holds the material weakly, so the setter holds a plain
+    // pointer and needs no allocation: a flash is made per hit.
+    Material* m = material.get();
+    return engine::Tweens::Float(from, to, length, [m](float v) { m->SetFloat(TweenUtility::HitEffectBlend(), v); })
+        .SetApplyGuard(material)
+        .SetTarget(m);
 }
 }  // namespace
 
@@ -27,13 +27,19 @@ engine::Tween TweenUtility::FlashSprite(float length, const std::shared_ptr<Mate
     return BlendTween(material, 0.5f, 0.0f, length).SetEase(engine::Ease::OutQuad).SetRealtime(true);
 }
 
+engine::Tween TweenUtility::FlashSprite(float length, const std::shared_ptr<Material>& material, engine::Ease ease,
+                                        float blendMax) {
+    if (!material) return {};
+    engine::Tweens::Kill(material.get());
+    return BlendTween(material, blendMax, 0.0f, length).SetEase(ease);
+}
+
 engine::Tween TweenUtility::FlashSprite(float length, const std::shared_ptr<Material>& material, engine::Renderer* rend,
                                         const std::shared_ptr<Material>& endMat, engine::Ease ease, float blendMax) {
     if (!material) return {};
-    engine::Tweens::Kill(material.get());
     engine::Handle<engine::Renderer> renderer(rend);
     std::weak_ptr<Material> end = endMat;
-    return BlendTween(material, blendMax, 0.0f, length).SetEase(ease).OnComplete([renderer, end] {
+    return FlashSprite(length, material, ease, blendMax).OnComplete([renderer, end] {
         auto m = end.lock();
         if (renderer && m) renderer->sharedMaterial = m;
     });

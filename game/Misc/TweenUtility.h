@@ -21,6 +21,10 @@ public:
     // time with `ease`; at the end `endMat` goes on `rend` when both still exist.
     static engine::Tween FlashSprite(float length, const std::shared_ptr<engine::Material>& material, engine::Renderer* rend,
                                      const std::shared_ptr<engine::Material>& endMat, engine::Ease ease, float blendMax);
+    // The same flash without the material swap at its end, for an owner that
+    // puts its normal material back itself.
+    static engine::Tween FlashSprite(float length, const std::shared_ptr<engine::Material>& material, engine::Ease ease,
+                                     float blendMax);
     // Jumps to 0.5, then down to 0 over `length` s of game time.
     static engine::Sequence FlashSpriteInOut(float length, const std::shared_ptr<engine::Material>& material);
 };
