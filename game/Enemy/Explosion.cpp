@@ -35,7 +35,8 @@ std::pair<T*, engine::Behaviour*> FindUp(engine::GameObject* go) {
     return {nullptr, nullptr};
 }
 
-// Creatures are most of what a blast finds: their exact type skips the casts.
+// Creatures and tiles are most of what a blast finds: their exact type skips
+// the casts.
 Enemy* AsCreature(engine::Behaviour* b) { return typeid(*b) == typeid(Enemy) ? static_cast<Enemy*>(b) : nullptr; }
 
 std::pair<IDamageable*, engine::Behaviour*> FindDamageable(engine::GameObject* go) {
@@ -43,6 +44,8 @@ std::pair<IDamageable*, engine::Behaviour*> FindDamageable(engine::GameObject* g
         engine::Behaviour* b = c->AsBehaviour();
         if (!b || c->IsDestroyPending()) continue;
         if (Enemy* e = AsCreature(b)) return {e, b};
+        // The first live behaviour: when it is a tile, it is the first damageable.
+        if (typeid(*b) == typeid(TileDestroyable)) return {static_cast<TileDestroyable*>(b), b};
         break;
     }
     return FindUp<IDamageable>(go);

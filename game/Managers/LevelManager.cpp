@@ -3,6 +3,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -102,12 +103,19 @@ std::vector<ITile*> LevelManager::GetNearbyTiles(Vector2Int p, int radius) {
 }
 
 std::vector<TileDestroyable*> LevelManager::GetNearbyDestructibleTiles(Vector2Int p, int radius) {
-    std::vector<ITile*> near = GetNearbyTiles(p, radius);
     std::vector<TileDestroyable*> out;
-    out.reserve(near.size());
-    for (ITile* tile : near)
-        if (auto* destroyable = dynamic_cast<TileDestroyable*>(tile); destroyable && destroyable->CanBeDamaged())
-            out.push_back(destroyable);
+    if (radius < 0) return out;
+    out.reserve(std::min<size_t>(static_cast<size_t>(2 * radius + 1) * static_cast<size_t>(2 * radius + 1), 4096));
+    // Square by square, as GetNearbyTiles walks them. Plain tiles, most of
+    // what a blast meets, skip the cast by their exact type.
+    for (int i = -radius; i <= radius; ++i)
+        for (int j = -radius; j <= radius; ++j) {
+            ITile* tile = Tiles.Get({p.x + i, p.y + j});
+            if (!tile) continue;
+            auto* destroyable = typeid(*tile) == typeid(TileDestroyable) ? static_cast<TileDestroyable*>(tile)
+                                                                         : dynamic_cast<TileDestroyable*>(tile);
+            if (destroyable && destroyable->CanBeDamaged()) out.push_back(destroyable);
+        }
     return out;
 }
 
