@@ -73,7 +73,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     World::Get().OnComponentAttached(raw);
 }
 
-GameObject::Found GameObject::Scan(const void* key, CastFn cast) const {
+GameObject::Found GameObject::Scan(const void* key, CastFn cast, bool count) const {
     Found found;
     for (auto& c : components) {
         if (c->IsDestroyPending()) continue;
@@ -81,13 +81,27 @@ GameObject::Found GameObject::Scan(const void* key, CastFn cast) const {
         if (!t) continue;
         if (found.count++ == 0) found.first = t;
         if (found.count == 2) break;
+        if (!count) {
+            found.counted = false;
+            break;
+        }
     }
     if (lookupsOff) return found;
+    // A counted scan replaces the uncounted one of its type.
+    if (firstLookup.key == key) {
+        firstLookup.found = found;
+        return found;
+    }
     if (!firstLookup.key) {
         firstLookup = {key, found};
         return found;
     }
     if (!moreLookups) moreLookups = std::make_unique<CachedLookup[]>(kCachedLookups);
+    for (int i = 0; i < kCachedLookups; ++i)
+        if (moreLookups[i].key == key) {
+            moreLookups[i].found = found;
+            return found;
+        }
     moreLookups[nextLookup] = {key, found};
     nextLookup = static_cast<uint8_t>((nextLookup + 1) % kCachedLookups);
     return found;

@@ -42,12 +42,12 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        return static_cast<T*>(Lookup(LookupKey<T>(), &CastTo<T>).first);
+        return static_cast<T*>(Lookup(LookupKey<T>(), &CastTo<T>, false).first);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        Found found = Lookup(LookupKey<T>(), &CastTo<T>);
+        Found found = Lookup(LookupKey<T>(), &CastTo<T>, true);
         if (found.count == 0) return out;
         if (found.count == 1) {
             out.push_back(static_cast<T*>(found.first));
@@ -100,6 +100,7 @@ private:
     struct Found {
         void* first = nullptr;  // already cast to the asked type
         uint32_t count = 0;     // 0, 1, or 2 for "more than one"
+        bool counted = true;    // false: the scan stopped at the first (count 1 or more)
     };
     using CastFn = void* (*)(Component*);
     template <class T>
@@ -111,16 +112,19 @@ private:
         static const char key = 0;
         return &key;
     }
-    Found Lookup(const void* key, CastFn cast) const {
+    // `count`: the caller needs to know whether there is more than one; else
+    // the scan stops at the first (a failed cast per further component was
+    // most of a lookup on a many-part object).
+    Found Lookup(const void* key, CastFn cast, bool count) const {
         if (!lookupsOff) {
-            if (firstLookup.key == key) return firstLookup.found;
+            if (firstLookup.key == key && (firstLookup.found.counted || !count)) return firstLookup.found;
             if (moreLookups)
                 for (int i = 0; i < kCachedLookups; ++i)
-                    if (moreLookups[i].key == key) return moreLookups[i].found;
+                    if (moreLookups[i].key == key && (moreLookups[i].found.counted || !count)) return moreLookups[i].found;
         }
-        return Scan(key, cast);
+        return Scan(key, cast, count);
     }
-    Found Scan(const void* key, CastFn cast) const;
+    Found Scan(const void* key, CastFn cast, bool count) const;
     void ForgetLookups() const;
 
     struct CachedLookup {
