@@ -34,9 +34,8 @@ Bounds Collider::bounds() const {
 
 Vector3 Collider::ClosestPoint(Vector3 point) const { return Physics::ClosestPoint(point, this); }
 
-Rigidbody* Collider::attachedRigidbody() const {
+Rigidbody* Collider::AttachedRigidbodyAt(uint64_t version) const {
     if (!gameObject()) return nullptr;
-    const uint64_t version = World::Get().StructureVersion();
     if (bodyCacheVersion != version) {
         bodyCache = gameObject()->GetComponentInParent<Rigidbody>();
         bodyCacheVersion = version;
@@ -88,11 +87,12 @@ namespace {
 bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
 }  // namespace
 
-WorldShape Collider::Shape() const {
+const WorldShape& Collider::Shape() const {
     ShapeCache& k = shapeCache;
-    float values[kShapeParams];
+    // Unused values stay zero, so the whole set compares at once.
+    float values[kShapeParams] = {};
     const int n = ShapeParams(values);
-    bool same = k.valid && n == k.params && SameBits(values, k.values, sizeof(float) * static_cast<size_t>(n));
+    bool same = k.valid && n == k.params && SameBits(values, k.values, sizeof(values));
     int depth = 0;
     const Transform* t = transform();
     for (; t && depth < kShapeDepth; t = t->parent(), ++depth)
@@ -102,14 +102,15 @@ WorldShape Collider::Shape() const {
                    SameBits(&k.scale[depth], &t->localScale, sizeof(Vector3));
     if (t) {  // deeper than the cache follows
         k.valid = false;
-        return ComputeShape();
+        k.shape = ComputeShape();
+        return k.shape;
     }
     if (same && depth == k.depth) return k.shape;
     k.shape = ComputeShape();
     k.valid = true;
     k.depth = depth;
     k.params = n;
-    std::memcpy(k.values, values, sizeof(float) * static_cast<size_t>(n));
+    std::memcpy(k.values, values, sizeof(values));
     t = transform();
     for (int i = 0; i < depth; ++i, t = t->parent()) {
         k.chain[i] = t;

@@ -3,11 +3,14 @@
 // contacts while it is enabled and its object is active; its layer is its
 // object's layer. Include/exclude masks override the layer-pair switch for
 // the contacts this collider makes (include wins over exclude).
+#include <cstdint>
+
 #include "engine/core/Vector.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -35,14 +38,14 @@ public:
     virtual WorldShape ComputeShape() const = 0;
     // ComputeShape, kept from the last call while neither the collider's own
     // values nor its object's transforms (up to a few parents) have changed.
-    WorldShape Shape() const;
+    const WorldShape& Shape() const;
 
     int layer() const { return gameObject() ? gameObject()->layer : 0; }
     Bounds bounds() const;
     // The point of the collider nearest to `point`; `point` itself when inside.
     Vector3 ClosestPoint(Vector3 point) const;
     // The nearest body on this object or a parent (kept until the hierarchy changes).
-    Rigidbody* attachedRigidbody() const;
+    Rigidbody* attachedRigidbody() const { return AttachedRigidbodyAt(World::Get().StructureVersion()); }
     // A character controller moves itself (no body needed for contacts).
     virtual bool IsController() const { return false; }
     // Enabled, on an active object and not being destroyed.
@@ -62,6 +65,8 @@ protected:
 private:
     friend class PhysicsScene;
     friend class Physics;
+    // attachedRigidbody with the world's structure version already read.
+    Rigidbody* AttachedRigidbodyAt(uint64_t structureVersion) const;
     static constexpr int kShapeDepth = 4;
     struct ShapeCache {
         bool valid = false;

@@ -114,6 +114,7 @@ void PhysicsScene::Sync() {
     entries.clear();
     entries.reserve(colliders.size());
     solidEntryLayers = triggerEntryLayers = 0;
+    const uint64_t version = World::Get().StructureVersion();
     for (Collider* c : colliders) {
         if (c->boundCell >= 0 || !c->IsLive()) continue;
         Entry e;
@@ -124,7 +125,7 @@ void PhysicsScene::Sync() {
         e.trigger = c->isTrigger;
         // Loose triggers look for contacts themselves, so a trigger needs no
         // body to meet static colliders; bound cells only meet movers.
-        e.mover = c->isTrigger || c->IsController() || c->attachedRigidbody() != nullptr;
+        e.mover = c->isTrigger || c->IsController() || c->AttachedRigidbodyAt(version) != nullptr;
         (e.trigger ? triggerEntryLayers : solidEntryLayers) |= 1u << e.layer;
         entries.push_back(e);
     }
