@@ -17,11 +17,12 @@
 namespace engine {
 
 namespace {
-// A kept block is out of bounds until it is taken again: memory used after
-// its owner ended still shows up under the address sanitizer.
+// A kept block is out of bounds until it is taken again, so memory used after
+// its owner ended still shows up under the address sanitizer. The link word
+// stays readable: the leak checker follows the chain through it.
 void Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
 #ifdef QUELMIRE_BLOCKPOOL_ASAN
-    ASAN_POISON_MEMORY_REGION(p, n);
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) + sizeof(void*), n - sizeof(void*));
 #endif
 }
 void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
