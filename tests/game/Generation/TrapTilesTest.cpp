@@ -48,6 +48,17 @@ protected:
         return trap;
     }
 
+    // A set-up gas bush whose hits go out on `hit`.
+    game::GasBush* Gas(int x, int y, game::GameEvent& hit) {
+        auto* bush = Trap<game::GasBush>(x, y);
+        bush->boxCollider = boxes.back();
+        bush->model = bush->gameObject();
+        bush->playerPosition = &playerPosition;
+        bush->onDamagePlayer = &hit;
+        bush->Init();
+        return bush;
+    }
+
     engine::GameObject* player = nullptr;
     game::Vector3Variable playerPosition;
     std::vector<engine::BoxCollider*> boxes;
@@ -116,14 +127,9 @@ TEST_F(TrapTest, AWalledInPlateWithNoWallInReachFiresNothing) {
 }
 
 TEST_F(TrapTest, GasHurtsAtEntryEverySecondInsideAndWhileTheGasLingersNearby) {
-    auto* bush = Trap<game::GasBush>(3, 3);
-    bush->boxCollider = boxes.back();
-    bush->model = bush->gameObject();
-    bush->playerPosition = &playerPosition;
     game::GameEvent hit;
-    bush->onDamagePlayer = &hit;
+    Gas(3, 3, hit);
     int* hits = Count(hit);
-    bush->Init();
     At(3, 3);
     StepSeconds(2.5f);
     EXPECT_EQ(*hits, 3) << "at entry, at 1 s and at 2 s";
@@ -141,14 +147,9 @@ TEST_F(TrapTest, GasHurtsAtEntryEverySecondInsideAndWhileTheGasLingersNearby) {
 // Disabled while its gas lingers (a floor's end), the bush comes back idle:
 // no gas left hanging round it, and the next entry sets it off.
 TEST_F(TrapTest, AGasBushDisabledWhileItsGasLingersComesBackIdle) {
-    auto* bush = Trap<game::GasBush>(3, 3);
-    bush->boxCollider = boxes.back();
-    bush->model = bush->gameObject();
-    bush->playerPosition = &playerPosition;
     game::GameEvent hit;
-    bush->onDamagePlayer = &hit;
+    game::GasBush* bush = Gas(3, 3, hit);
     int* hits = Count(hit);
-    bush->Init();
     At(3, 3);
     Step(3);
     At(4, 3);
