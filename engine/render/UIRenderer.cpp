@@ -54,6 +54,41 @@ IntRect UIRenderer::ToPixels(const Rect& in, int h, Vector2 sc) {
             static_cast<int>(std::floor(r.xMax() + 0.5f)), static_cast<int>(std::floor(static_cast<float>(h) - r.y + 0.5f))};
 }
 
+// `src` turned about the centre of `px` (its unturned place), nearest pixel.
+static void BlitTurned(FrameCommands& s, const Bitmap& src, IntRect px, float rotation, bool flipX, bool flipY, Color32 tint) {
+    const int w = src.width, h = src.height;
+    if (w <= 0 || h <= 0) return;
+    // Counter-clockwise on a y-up screen is clockwise in pixel rows.
+    float c = std::cos(rotation), sn = std::sin(rotation);
+    if (std::fabs(c) < 1e-6f) c = 0;
+    if (std::fabs(sn) < 1e-6f) sn = 0;
+    float cx = static_cast<float>(px.x0 + px.x1) / 2, cy = static_cast<float>(px.y0 + px.y1) / 2;
+    float hw = (std::fabs(static_cast<float>(w) * c) + std::fabs(static_cast<float>(h) * sn)) / 2;
+    float hh = (std::fabs(static_cast<float>(w) * sn) + std::fabs(static_cast<float>(h) * c)) / 2;
+    IntRect box{static_cast<int>(std::lround(cx - hw)), static_cast<int>(std::lround(cy - hh)), static_cast<int>(std::lround(cx + hw)),
+                static_cast<int>(std::lround(cy + hh))};
+    if (box.Empty() || box.Intersect(s.Clip()).Empty()) return;
+    Bitmap& out = s.Scratch();
+    out.width = box.x1 - box.x0;
+    out.height = box.y1 - box.y0;
+    out.opaque = false;
+    out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), Color32{0, 0, 0, 0});
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            // From the pixel's centre back into the unturned image (y up).
+            float ux = static_cast<float>(box.x0 + x) + 0.5f - cx, uy = cy - (static_cast<float>(box.y0 + y) + 0.5f);
+            float sx = ux * c + uy * sn, sy = -ux * sn + uy * c;
+            int ix = static_cast<int>(std::floor(sx + static_cast<float>(w) / 2));
+            int iy = static_cast<int>(std::floor(static_cast<float>(h) / 2 - sy));
+            if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
+            if (flipX) ix = w - 1 - ix;
+            if (flipY) iy = h - 1 - iy;
+            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
+                src.pixels[static_cast<size_t>(iy) * static_cast<size_t>(w) + static_cast<size_t>(ix)];
+        }
+    s.Blit(out, box, tint);
+}
+
 // A turned image: drawn unturned into a bitmap of its own (fills and
 // mirroring included), then turned about its centre, nearest pixel.
 static void DrawTurnedImage(FrameCommands& s, const UIDrawItem& it, IntRect px, Color32 tint) {
@@ -86,35 +121,7 @@ static void DrawTurnedImage(FrameCommands& s, const UIDrawItem& it, IntRect px, 
                 if (!keep) src.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)].a = 0;
             }
     }
-    // Counter-clockwise on a y-up screen is clockwise in pixel rows.
-    float c = std::cos(it.rotation), sn = std::sin(it.rotation);
-    if (std::fabs(c) < 1e-6f) c = 0;
-    if (std::fabs(sn) < 1e-6f) sn = 0;
-    float cx = static_cast<float>(px.x0 + px.x1) / 2, cy = static_cast<float>(px.y0 + px.y1) / 2;
-    float hw = (std::fabs(static_cast<float>(w) * c) + std::fabs(static_cast<float>(h) * sn)) / 2;
-    float hh = (std::fabs(static_cast<float>(w) * sn) + std::fabs(static_cast<float>(h) * c)) / 2;
-    IntRect box{static_cast<int>(std::lround(cx - hw)), static_cast<int>(std::lround(cy - hh)), static_cast<int>(std::lround(cx + hw)),
-                static_cast<int>(std::lround(cy + hh))};
-    if (box.Empty() || box.Intersect(s.Clip()).Empty()) return;
-    Bitmap& out = s.Scratch();
-    out.width = box.x1 - box.x0;
-    out.height = box.y1 - box.y0;
-    out.opaque = false;
-    out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), Color32{0, 0, 0, 0});
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            // From the pixel's centre back into the unturned image (y up).
-            float ux = static_cast<float>(box.x0 + x) + 0.5f - cx, uy = cy - (static_cast<float>(box.y0 + y) + 0.5f);
-            float sx = ux * c + uy * sn, sy = -ux * sn + uy * c;
-            int ix = static_cast<int>(std::floor(sx + static_cast<float>(w) / 2));
-            int iy = static_cast<int>(std::floor(static_cast<float>(h) / 2 - sy));
-            if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
-            if (it.flipX) ix = w - 1 - ix;
-            if (it.flipY) iy = h - 1 - iy;
-            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
-                src.pixels[static_cast<size_t>(iy) * static_cast<size_t>(w) + static_cast<size_t>(ix)];
-        }
-    s.Blit(out, box, tint);
+    BlitTurned(s, src, px, it.rotation, it.flipX, it.flipY, tint);
 }
 
 static void DrawImage(FrameCommands& s, const UIDrawItem& it, IntRect px) {
@@ -270,6 +277,32 @@ static void DrawText(FrameCommands& s, const UIDrawItem& it, IntRect px, float t
     }
 }
 
+// Turned text: laid out unturned on a clear page the size of its box, then
+// turned like an image.
+static void DrawTurnedText(FrameCommands& s, const UIDrawItem& it, IntRect px, float targetScale) {
+    const int w = px.x1 - px.x0, h = px.y1 - px.y0;
+    if (w <= 0 || h <= 0) return;
+    FrameCommands local;
+    local.Begin(w, h);
+    DrawText(local, it, IntRect{0, 0, w, h}, targetScale);
+    Surface page(w, h);
+    page.Clear({0, 0, 0, 0});
+    local.Play(page, {});
+    Bitmap& src = s.Scratch();
+    src.width = w;
+    src.height = h;
+    src.opaque = false;
+    src.pixels.assign(page.Data(), page.Data() + static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Blended onto a clear page, edges come out darkened by their coverage.
+    for (Color32& p : src.pixels)
+        if (p.a > 0 && p.a < 255) {
+            p.r = static_cast<uint8_t>(std::min(255, p.r * 255 / p.a));
+            p.g = static_cast<uint8_t>(std::min(255, p.g * 255 / p.a));
+            p.b = static_cast<uint8_t>(std::min(255, p.b * 255 / p.a));
+        }
+    BlitTurned(s, src, px, it.rotation, false, false, Color32{255, 255, 255, 255});
+}
+
 void UIRenderer::RecordItem(FrameCommands& s, const UIDrawItem& it, Vector2 scale) {
     IntRect px = ToPixels(it.screenRect, s.height(), scale);
     if (it.clipped) {
@@ -278,6 +311,7 @@ void UIRenderer::RecordItem(FrameCommands& s, const UIDrawItem& it, Vector2 scal
         s.PushClip(clip);
     }
     if (it.kind == UIDrawItem::Kind::Image) DrawImage(s, it, px);
+    else if (it.rotation != 0) DrawTurnedText(s, it, px, scale.y);
     else DrawText(s, it, px, scale.y);
     if (it.clipped) s.PopClip();
 }

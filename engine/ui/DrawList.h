@@ -20,7 +20,7 @@ struct UIDrawItem {
     bool clipped = false;
     Rect clipRect;
     // A turned element: screenRect is its unturned rectangle about the turned
-    // centre; images turn about that centre, text stays upright.
+    // centre, and what it draws turns about that centre.
     float rotation = 0;    // radians, counter-clockwise
     bool flipX = false, flipY = false;  // mirrored by a negative scale
     // Images

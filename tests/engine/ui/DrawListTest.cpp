@@ -222,9 +222,9 @@ TEST_F(DrawListTest, MovedHiddenAndReparentedWidgetFollows) {
     EXPECT_EQ(rectOf(), (Rect{410, 515, 100, 50})) << "drawn in its new parent";
 }
 
-// A quarter-turned panel turns its child bar about the panel's pivot: the bar
-// stands upright on the screen, clicks find it there, and its fill runs from
-// the bottom (the bar's left end, turned).
+// A quarter-turned panel turns its children about the panel's pivot: the bar
+// stands upright on the screen, clicks find it there, its fill runs from the
+// bottom (the bar's left end, turned), and a label reads up the screen.
 class TurnedWidgetTest : public ui_test::UITest {};
 
 TEST_F(TurnedWidgetTest, QuarterTurnedBarDrawsAndHitsUpright) {
@@ -278,6 +278,30 @@ TEST_F(TurnedWidgetTest, QuarterTurnedBarDrawsAndHitsUpright) {
     image->raycastTarget = true;
     EXPECT_EQ(events->RaycastTop({960, 720}), bar);
     EXPECT_NE(events->RaycastTop({1040, 640}), bar);
+
+    // A label on the panel reads along the turned panel, top to bottom.
+    image->color = {0, 0, 0, 0};
+    GameObject* labelGo = Element("Label", {0, -100}, {300, 60}, panel->transform());
+    auto* label = labelGo->AddComponent<Text>();
+    label->text = "MMMMMMMM";
+    label->fontSize = 40;
+    label->alignment = Text::Align::Center;
+    FrameCommands frame;
+    frame.Begin(1920, 1080);
+    UIRenderer::Record(frame, BuildUIDrawList());
+    Surface surface(1920, 1080);
+    frame.Play(surface, {});
+    auto lit = [&](int x0, int x1, int y0, int y1) {  // screen, y up
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += surface.GetPixel(x, 1080 - 1 - y).r > 128;
+        return n;
+    };
+    // Its centre, (0, -100) in the panel, lands 100 right of the screen's centre.
+    EXPECT_GT(lit(1040, 1080, 560, 680), 100) << "the line runs up the screen";
+    EXPECT_EQ(lit(1100, 1210, 520, 560), 0) << "not across it";
+    labelGo->SetActive(false);
+    image->color = {1, 0, 0, 1};
 
     rt->SetLocalScale({-1, 1, 1});
     items = BuildUIDrawList();
