@@ -1,5 +1,8 @@
 #include "game/Templates/CreatureTemplates.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/assets/AssetRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -54,7 +57,51 @@ engine::SpriteRenderer* SpriteChild(GameObject& root, const char* childName, con
     return r;
 }
 
-void BuildEnemy(GameObject& root) {
+// The assets every creature is wired to, looked up once for the loaded
+// content rather than once per creature; looked up again once assets change.
+struct CreatureAssets {
+    EnemyGameEvent* onEnemyKilled = nullptr;
+    EnemyGameEvent* onEnemyDespawn = nullptr;
+    BoolVariable* targetImpactDamage = nullptr;
+    EnemyGameEvent* onTargetImpact = nullptr;
+    IntEvent* generateHeatEvent = nullptr;
+    BoolVariable* isPlayerGhost = nullptr;
+    IntVariable* totalEnemyCount = nullptr;
+    SkillSO* soulSuckerSkill = nullptr;
+    BonusHealthGameEvent* bonusHealthEvent = nullptr;
+    GameEvent* onKilledWithAbility = nullptr;
+    SkillSO* swordScalerSkill = nullptr;
+    FloatVariable* swordScalerBonus = nullptr;
+    AbilitySO* dashAbility = nullptr;
+};
+
+struct CreatureAssetCache {
+    CreatureAssets assets;
+    uint64_t serial = 0;
+
+    const CreatureAssets& Get() {
+        const uint64_t now = engine::AssetRegistry::Get().Serial();
+        if (serial == now) return assets;
+        serial = now;
+        CreatureAssets& a = assets;
+        a.onEnemyKilled = Asset<EnemyGameEvent>("OnEnemyKilled");
+        a.onEnemyDespawn = Asset<EnemyGameEvent>("OnEnemyDespawn");
+        a.targetImpactDamage = Asset<BoolVariable>("PlayerImpactDamage");
+        a.onTargetImpact = Asset<EnemyGameEvent>("OnTargetImpact");
+        a.generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+        a.isPlayerGhost = Asset<BoolVariable>("IsPlayerGhost");
+        a.totalEnemyCount = Asset<IntVariable>("TotalEnemyCount");
+        a.soulSuckerSkill = Asset<SkillSO>("Skill soulSucker");
+        a.bonusHealthEvent = Asset<BonusHealthGameEvent>("OnAddBonusHealth");
+        a.onKilledWithAbility = Asset<GameEvent>("OnKilledWithAbility");
+        a.swordScalerSkill = Asset<SkillSO>("Skill swordScaler");
+        a.swordScalerBonus = Asset<FloatVariable>("SwordScalerBonus");
+        a.dashAbility = Asset<AbilitySO>("Ability Dash");
+        return assets;
+    }
+};
+
+void BuildEnemy(GameObject& root, CreatureAssetCache& cache) {
     root.layer = Layers::Enemy;
     // The hub first: it wakes before its siblings and wires them.
     auto* hub = root.AddComponent<Enemy>();
@@ -92,19 +139,20 @@ void BuildEnemy(GameObject& root) {
     hub->flashMaterial = engine::Material::Create("SpriteFlash", "EnemyFlash");
     hub->projectileTemplate = &CreatureTemplates::Shot();
 
-    hub->OnEnemyKilled = Asset<EnemyGameEvent>("OnEnemyKilled");
-    hub->OnEnemyDespawn = Asset<EnemyGameEvent>("OnEnemyDespawn");
-    hub->targetImpactDamage = Asset<BoolVariable>("PlayerImpactDamage");
-    hub->onTargetImpact = Asset<EnemyGameEvent>("OnTargetImpact");
-    hub->generateHeatEvent = Asset<IntEvent>("GenerateHeat");
-    hub->isPlayerGhost = Asset<BoolVariable>("IsPlayerGhost");
-    hub->totalEnemyCount = Asset<IntVariable>("TotalEnemyCount");
-    hub->soulSuckerSkill = Asset<SkillSO>("Skill soulSucker");
-    hub->bonusHealthEvent = Asset<BonusHealthGameEvent>("OnAddBonusHealth");
-    hub->onKilledWithAbility = Asset<GameEvent>("OnKilledWithAbility");
-    hub->swordScalerSkill = Asset<SkillSO>("Skill swordScaler");
-    hub->swordScalerBonus = Asset<FloatVariable>("SwordScalerBonus");
-    hub->dashAbility = Asset<AbilitySO>("Ability Dash");
+    const CreatureAssets& assets = cache.Get();
+    hub->OnEnemyKilled = assets.onEnemyKilled;
+    hub->OnEnemyDespawn = assets.onEnemyDespawn;
+    hub->targetImpactDamage = assets.targetImpactDamage;
+    hub->onTargetImpact = assets.onTargetImpact;
+    hub->generateHeatEvent = assets.generateHeatEvent;
+    hub->isPlayerGhost = assets.isPlayerGhost;
+    hub->totalEnemyCount = assets.totalEnemyCount;
+    hub->soulSuckerSkill = assets.soulSuckerSkill;
+    hub->bonusHealthEvent = assets.bonusHealthEvent;
+    hub->onKilledWithAbility = assets.onKilledWithAbility;
+    hub->swordScalerSkill = assets.swordScalerSkill;
+    hub->swordScalerBonus = assets.swordScalerBonus;
+    hub->dashAbility = assets.dashAbility;
 }
 
 void BuildProjectile(GameObject& root, bool dart) {
@@ -184,7 +232,8 @@ void BuildImpact(GameObject& root) {
 }  // namespace
 
 const engine::Template& CreatureTemplates::Enemy() {
-    static const engine::Template t{"Enemy", BuildEnemy};
+    static const engine::Template t{
+        "Enemy", [cache = std::make_shared<CreatureAssetCache>()](GameObject& root) { BuildEnemy(root, *cache); }};
     return t;
 }
 
