@@ -113,8 +113,14 @@ void Enemy::SetTarget(engine::Transform* newTarget) {
     targetScript = nullptr;
     targetScriptOwner.Reset();
     if (!newTarget) return;
-    for (auto& c : newTarget->gameObject()->Components())
-        if (auto* t = dynamic_cast<IEnemyTarget*>(c.get())) {
+    // The object remembers the lookup, so a wave of creatures casts once; the
+    // owning component is then found by address, with no cast.
+    engine::GameObject* go = newTarget->gameObject();
+    IEnemyTarget* t = go ? go->GetComponent<IEnemyTarget>() : nullptr;
+    if (!t) return;
+    const void* whole = dynamic_cast<const void*>(t);
+    for (auto& c : go->Components())
+        if (dynamic_cast<const void*>(c.get()) == whole) {
             targetScript = t;
             targetScriptOwner = c.get();
             break;
