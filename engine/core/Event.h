@@ -46,11 +46,14 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : state(std::make_shared<State>()) {}
+    // The handler list is made at the first subscription: most events of a
+    // scene's objects never get one.
+    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     [[nodiscard]] Subscription Subscribe(Handler handler) {
+        if (!state) state = std::make_shared<State>();
         uint64_t id = ++state->nextId;
         state->entries.push_back({id, std::make_unique<Handler>(std::move(handler)), true});
         std::weak_ptr<State> weak = state;
@@ -60,6 +63,7 @@ public:
     }
 
     void Invoke(Args... args) {
+        if (!state) return;
         auto keep = state;
         ++keep->depth;
         size_t n = keep->entries.size();
@@ -75,12 +79,14 @@ public:
     void operator()(Args... args) { Invoke(args...); }
 
     bool HasSubscribers() const {
-        return std::any_of(state->entries.begin(), state->entries.end(), [](const Entry& e) { return e.alive; });
+        return state && std::any_of(state->entries.begin(), state->entries.end(), [](const Entry& e) { return e.alive; });
     }
     size_t SubscriberCount() const {
+        if (!state) return 0;
         return static_cast<size_t>(std::count_if(state->entries.begin(), state->entries.end(), [](const Entry& e) { return e.alive; }));
     }
     void Clear() {
+        if (!state) return;
         for (auto& e : state->entries) e.alive = false;
         if (state->depth == 0) state->Compact();
     }

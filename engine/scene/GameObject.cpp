@@ -73,7 +73,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     World::Get().OnComponentAttached(raw);
 }
 
-GameObject::Found GameObject::Scan(const void* key, CastFn cast, bool count) const {
+GameObject::Found GameObject::Scan(const void* key, CastFn cast, bool count, bool makeTable) const {
     Found found;
     for (auto& c : components) {
         if (c->IsDestroyPending()) continue;
@@ -88,15 +88,20 @@ GameObject::Found GameObject::Scan(const void* key, CastFn cast, bool count) con
     }
     if (lookupsOff) return found;
     // A counted scan replaces the uncounted one of its type.
-    if (firstLookup.key == key) {
-        firstLookup.found = found;
-        return found;
+    for (auto& e : inlineLookups)
+        if (e.key == key) {
+            e.found = found;
+            return found;
+        }
+    for (auto& e : inlineLookups)
+        if (!e.key) {
+            e = {key, found};
+            return found;
+        }
+    if (!moreLookups) {
+        if (!makeTable) return found;
+        moreLookups = std::make_unique<CachedLookup[]>(kCachedLookups);
     }
-    if (!firstLookup.key) {
-        firstLookup = {key, found};
-        return found;
-    }
-    if (!moreLookups) moreLookups = std::make_unique<CachedLookup[]>(kCachedLookups);
     for (int i = 0; i < kCachedLookups; ++i)
         if (moreLookups[i].key == key) {
             moreLookups[i].found = found;
@@ -108,7 +113,7 @@ GameObject::Found GameObject::Scan(const void* key, CastFn cast, bool count) con
 }
 
 void GameObject::ForgetLookups() const {
-    firstLookup = {};
+    for (auto& e : inlineLookups) e = {};
     // The table stays: an object asked for several types will be again.
     if (moreLookups)
         for (int i = 0; i < kCachedLookups; ++i) moreLookups[i] = {};

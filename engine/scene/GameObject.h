@@ -94,9 +94,9 @@ private:
 
     // Lookups by type are remembered per object: a cast scan per ask was the
     // interface's main cost. Forgotten whenever the component list or a
-    // component's destroy flag changes. The first type asked is kept in
-    // place; a table for more is made at the second, so the many objects
-    // only ever asked for one type (a cave's tiles) carry none.
+    // component's destroy flag changes. The first two types asked are kept
+    // in place; a table for more is made at the third, so the many objects
+    // asked for few types (a cave's tiles: their behaviour and a body) carry none.
     struct Found {
         void* first = nullptr;  // already cast to the asked type
         uint32_t count = 0;     // 0, 1, or 2 for "more than one"
@@ -114,17 +114,32 @@ private:
     }
     // `count`: the caller needs to know whether there is more than one; else
     // the scan stops at the first (a failed cast per further component was
-    // most of a lookup on a many-part object).
-    Found Lookup(const void* key, CastFn cast, bool count) const {
+    // most of a lookup on a many-part object). `makeTable` false: remembered
+    // only where there is room already (the world's finds ask every object
+    // once and must not grow them all).
+    Found Lookup(const void* key, CastFn cast, bool count, bool makeTable = true) const {
         if (!lookupsOff) {
-            if (firstLookup.key == key && (firstLookup.found.counted || !count)) return firstLookup.found;
+            for (const auto& e : inlineLookups)
+                if (e.key == key && (e.found.counted || !count)) return e.found;
             if (moreLookups)
                 for (int i = 0; i < kCachedLookups; ++i)
                     if (moreLookups[i].key == key && (moreLookups[i].found.counted || !count)) return moreLookups[i].found;
         }
-        return Scan(key, cast, count);
+        return Scan(key, cast, count, makeTable);
     }
-    Found Scan(const void* key, CastFn cast, bool count) const;
+    Found Scan(const void* key, CastFn cast, bool count, bool makeTable) const;
+    template <class T>
+    T* FindComponent() const {
+        return static_cast<T*>(Lookup(LookupKey<T>(), &CastTo<T>, false, false).first);
+    }
+    template <class T>
+    void FindComponents(std::vector<T*>& out) const {
+        Found found = Lookup(LookupKey<T>(), &CastTo<T>, true, false);
+        if (found.count == 1) out.push_back(static_cast<T*>(found.first));
+        if (found.count < 2) return;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+    }
     void ForgetLookups() const;
 
     struct CachedLookup {
@@ -132,7 +147,7 @@ private:
         Found found;
     };
     static constexpr int kCachedLookups = 8;
-    mutable CachedLookup firstLookup;
+    mutable CachedLookup inlineLookups[2];
     mutable std::unique_ptr<CachedLookup[]> moreLookups;  // kCachedLookups entries
     mutable uint8_t nextLookup = 0;
     bool lookupsOff = false;  // while the components are being freed

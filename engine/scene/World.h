@@ -102,7 +102,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& go : objects) {
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-            if (auto* t = go->GetComponent<T>()) return t;
+            if (auto* t = go->FindComponent<T>()) return t;
         }
         return nullptr;
     }
@@ -111,7 +111,7 @@ public:
         std::vector<T*> out;
         for (auto& go : objects) {
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto* t : go->GetComponents<T>()) out.push_back(t);
+            go->FindComponents<T>(out);
         }
         return out;
     }

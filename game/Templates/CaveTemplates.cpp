@@ -87,17 +87,18 @@ std::shared_ptr<engine::Material> Tinted(engine::Color c) {
 
 // The hover outline, made at the first hover: a floor of tiles nobody aimed
 // at carries none. The call keeps only the tile's own object, which outlives
-// it, so it fits in place and costs pooled tiles no allocation each.
+// it, and a flag, so it fits in place and costs pooled tiles no allocation.
 template <class Tile>
 void Outline(engine::GameObject& root, Tile& tile) {
-    engine::GameObject* go = &root;
-    tile.outline = [go](bool on, engine::Color colour) {
+    tile.outline = [go = &root, made = false](bool on, engine::Color colour) mutable {
+        if (!made && !on) return;
         Outlinable* outline = go->GetComponent<Outlinable>();
         if (!outline) {
             if (!on) return;
             outline = go->AddComponent<Outlinable>();
             outline->FindRenderers();
         }
+        made = true;
         outline->SetOutline(on, colour);
     };
 }

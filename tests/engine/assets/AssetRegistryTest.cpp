@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -75,6 +77,23 @@ TEST_F(AssetRegistryTest, LoadsFieldsAndResolvesReferencesInAnyOrder) {
     EXPECT_EQ(a->entries[0].weight, 3);
     EXPECT_EQ(b->count, 2);
     EXPECT_EQ(a->loads, 1);
+}
+
+TEST_F(AssetRegistryTest, TheSerialChangesWithEveryAddAndNeverRepeatsAfterAReset) {
+    std::vector<uint64_t> seen{reg().Serial()};
+    reg().Create<TestThing>("a");
+    seen.push_back(reg().Serial());
+    ContentErrors errors;
+    ASSERT_TRUE(reg().LoadText(R"({"type": "TestThing", "name": "b"})", "b.json", errors)) << errors.ToString();
+    seen.push_back(reg().Serial());
+    EXPECT_FALSE(reg().LoadText(R"({"type": "Nope", "name": "c"})", "c.json", errors));
+    EXPECT_EQ(reg().Serial(), seen.back()) << "a refused load adds nothing";
+    AssetRegistry::Reset();
+    seen.push_back(reg().Serial());
+    reg().Create<TestThing>("a");
+    seen.push_back(reg().Serial());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 TEST_F(AssetRegistryTest, ErrorsNameFileAndFieldAndLoadNothing) {

@@ -64,6 +64,7 @@ TEST_F(BuildTest, TilesBrokenTogetherShareOneEffectAndKeepTheirOwnBursts) {
     engine::ParticleSystem* shockwave = r->Config().particleShockwave.Get();
     ASSERT_NE(shockwave, nullptr);
     ASSERT_EQ(f->Config().particleShockwave.Get(), shockwave);
+    EXPECT_EQ(r->shared, f->shared) << "the cave's tiles share one copy";
     const Vector3 rockAt = r->transform()->position(), flowerAt = f->transform()->position();
     r->OnDamage(100);
     f->OnDamage(100);

@@ -1,6 +1,7 @@
 // Minable tiles: hits, the break, its order of effects, and breaking once.
 #include "TileFixture.h"
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/render/ParticleSystem.h"
@@ -144,6 +145,26 @@ TEST_F(TileTest, TheHoverOutlineIsMadeAtTheFirstHoverAndLeavesTheParticlesOut) {
     tile->OnHover();
     EXPECT_EQ(tile->meshRenderer->renderingLayerMask, 1u | 4u);
     EXPECT_EQ(go->GetComponents<game::Outlinable>().size(), 1u);
+}
+
+// Tiles of the template share one copy of their fixed part, looked up again
+// once the content changes, so no tile keeps a freed asset.
+TEST_F(TileTest, TemplateTilesShareTheirFixedPartUntilTheContentChanges) {
+    game::CaveTemplates::Register();
+    const engine::Template& tmpl = *game::TemplateRegistry::Find(game::CaveTemplates::Tile);
+    auto* gambler = engine::AssetRegistry::Get().Create<game::SkillSO>("Skill gambler1");
+    auto* first = engine::World::Get().Instantiate(tmpl)->GetComponent<TileDestroyable>();
+    auto* second = engine::World::Get().Instantiate(tmpl)->GetComponent<TileDestroyable>();
+    ASSERT_NE(first->shared, nullptr);
+    EXPECT_EQ(first->shared, second->shared);
+    EXPECT_EQ(first->Config().gamblerSkill1, gambler);
+    EXPECT_NE(first->Config().healthbarTemplate, nullptr);
+
+    engine::AssetRegistry::Reset();
+    auto* reloaded = engine::AssetRegistry::Get().Create<game::SkillSO>("Skill gambler1");
+    auto* third = engine::World::Get().Instantiate(tmpl)->GetComponent<TileDestroyable>();
+    EXPECT_NE(third->shared, first->shared);
+    EXPECT_EQ(third->Config().gamblerSkill1, reloaded);
 }
 
 }  // namespace
