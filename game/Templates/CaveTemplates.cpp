@@ -23,6 +23,7 @@
 #include "game/Loot/ItemScriptableObject.h"
 #include "game/Loot/LootTableScriptableObject.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Templates/ContentCache.h"
 #include "game/Unlockables/StatSO.h"
 #include "game/Variables/BoolVariable.h"
 #include "game/Variables/FloatVariable.h"
@@ -137,50 +138,44 @@ namespace {
 
 // The Tile template's shared part, looked up once for the loaded content
 // rather than once per tile; looked up again once assets change.
-struct TileSharedCache {
-    std::shared_ptr<TileDestroyable::Shared> shared;
-    uint64_t serial = 0;
+using TileSharedCache = ContentCache<std::shared_ptr<TileDestroyable::Shared>>;
 
-    std::shared_ptr<TileDestroyable::Shared> Get() {
-        const uint64_t now = engine::AssetRegistry::Get().Serial();
-        if (shared && serial == now) return shared;
-        serial = now;
-        shared = std::make_shared<TileDestroyable::Shared>();
-        TileDestroyable::Shared& s = *shared;
-        s.textPopupPrefab = TemplateRegistry::Find(CaveTemplates::TextPopup);
-        s.healthbarTemplate = TemplateRegistry::Find(CaveTemplates::Healthbar);
-        s.chainSound = Asset<AudioEventSO>("TileChain");
-        s.critSound = Asset<AudioEventSO>("TileCrit");
-        s.beginnersLuckSound = Asset<AudioEventSO>("TileCrit");
-        s.gamblerSound = Asset<AudioEventSO>("TileCrit");
-        s.tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnTileDestroyed");
-        s.generateHeatEvent = Asset<IntEvent>("GenerateHeat");
-        s.gamblerTriggeredEvent = Asset<GameEvent>("OnGamblerTriggered");
-        s.beginnersLuckTriggeredEvent = Asset<GameEvent>("OnBeginnersLuckTriggered");
-        s.onNuclearStrike = Asset<GameEvent>("OnNuclearStrike");
-        s.gamblerSkill1 = Asset<SkillSO>("Skill gambler1");
-        s.gamblerSkill2 = Asset<SkillSO>("Skill gambler2");
-        s.gamblerSkill3 = Asset<SkillSO>("Skill gambler3");
-        s.voidGemItem = Asset<ItemScriptableObject>("Item VoidGem");
-        s.moolahMinerSkill = Asset<SkillSO>("Skill moolahMiner");
-        s.moolahMinerCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
-        s.resourcefulOresSkill = Asset<SkillSO>("Skill resourcefulOres");
-        s.powerupsLootTable = Asset<LootTableScriptableObject>("LootTable Powerups");
-        s.chainReactionSkill1 = Asset<SkillSO>("Skill chainReaction1");
-        s.chainReactionSkill2 = Asset<SkillSO>("Skill chainReaction2");
-        s.chainReactionSkill3 = Asset<SkillSO>("Skill chainReaction3");
-        s.beginnersLuckSkill = Asset<SkillSO>("Skill beginnersLuck");
-        s.miningManiacSkill = Asset<SkillSO>("Skill miningManiac");
-        s.miningManiacBonus = Asset<FloatVariable>("MiningManiacBonus");
-        s.playerLuck = Asset<StatSO>("LuckStat");
-        s.coinstone = Asset<TileScriptableObject>("Tile Coinstone");
-        s.explosiveStrikeSkill = Asset<SkillSO>("Skill explosiveStrike");
-        s.nuclearStrikeSkill = Asset<SkillSO>("Skill nuclearStrike");
-        s.luckyCrit = Asset<SkillSO>("Skill luckyCrit");
-        s.isAdrenalineRush = Asset<BoolVariable>("IsAdrenalineRush");
-        return shared;
-    }
-};
+std::shared_ptr<TileDestroyable::Shared> MakeTileShared() {
+    auto shared = std::make_shared<TileDestroyable::Shared>();
+    TileDestroyable::Shared& s = *shared;
+    s.textPopupPrefab = TemplateRegistry::Find(CaveTemplates::TextPopup);
+    s.healthbarTemplate = TemplateRegistry::Find(CaveTemplates::Healthbar);
+    s.chainSound = Asset<AudioEventSO>("TileChain");
+    s.critSound = Asset<AudioEventSO>("TileCrit");
+    s.beginnersLuckSound = Asset<AudioEventSO>("TileCrit");
+    s.gamblerSound = Asset<AudioEventSO>("TileCrit");
+    s.tileDestroyedEvent = Asset<TileDestroyGameEvent>("OnTileDestroyed");
+    s.generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+    s.gamblerTriggeredEvent = Asset<GameEvent>("OnGamblerTriggered");
+    s.beginnersLuckTriggeredEvent = Asset<GameEvent>("OnBeginnersLuckTriggered");
+    s.onNuclearStrike = Asset<GameEvent>("OnNuclearStrike");
+    s.gamblerSkill1 = Asset<SkillSO>("Skill gambler1");
+    s.gamblerSkill2 = Asset<SkillSO>("Skill gambler2");
+    s.gamblerSkill3 = Asset<SkillSO>("Skill gambler3");
+    s.voidGemItem = Asset<ItemScriptableObject>("Item VoidGem");
+    s.moolahMinerSkill = Asset<SkillSO>("Skill moolahMiner");
+    s.moolahMinerCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    s.resourcefulOresSkill = Asset<SkillSO>("Skill resourcefulOres");
+    s.powerupsLootTable = Asset<LootTableScriptableObject>("LootTable Powerups");
+    s.chainReactionSkill1 = Asset<SkillSO>("Skill chainReaction1");
+    s.chainReactionSkill2 = Asset<SkillSO>("Skill chainReaction2");
+    s.chainReactionSkill3 = Asset<SkillSO>("Skill chainReaction3");
+    s.beginnersLuckSkill = Asset<SkillSO>("Skill beginnersLuck");
+    s.miningManiacSkill = Asset<SkillSO>("Skill miningManiac");
+    s.miningManiacBonus = Asset<FloatVariable>("MiningManiacBonus");
+    s.playerLuck = Asset<StatSO>("LuckStat");
+    s.coinstone = Asset<TileScriptableObject>("Tile Coinstone");
+    s.explosiveStrikeSkill = Asset<SkillSO>("Skill explosiveStrike");
+    s.nuclearStrikeSkill = Asset<SkillSO>("Skill nuclearStrike");
+    s.luckyCrit = Asset<SkillSO>("Skill luckyCrit");
+    s.isAdrenalineRush = Asset<BoolVariable>("IsAdrenalineRush");
+    return shared;
+}
 
 void BuildTile(engine::GameObject& root, TileSharedCache& cache) {
     root.layer = engine::Layers::Environment;
@@ -193,7 +188,7 @@ void BuildTile(engine::GameObject& root, TileSharedCache& cache) {
     tile->col = box;
     tile->meshRenderer = renderer;
     Outline(root, *tile);
-    tile->shared = cache.Get();
+    tile->shared = cache.Get(MakeTileShared);
 }
 
 }  // namespace

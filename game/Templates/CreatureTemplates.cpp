@@ -30,6 +30,7 @@
 #include "game/Interfaces/IAchievementTrigger.h"
 #include "game/Loot/LootTableScriptableObject.h"
 #include "game/Skills/SkillSO.h"
+#include "game/Templates/ContentCache.h"
 #include "game/Unlockables/PotionSO.h"
 #include "game/Unlockables/AbilitySO.h"
 #include "game/Variables/BoolVariable.h"
@@ -75,31 +76,25 @@ struct CreatureAssets {
     AbilitySO* dashAbility = nullptr;
 };
 
-struct CreatureAssetCache {
-    CreatureAssets assets;
-    uint64_t serial = 0;
+using CreatureAssetCache = ContentCache<CreatureAssets>;
 
-    const CreatureAssets& Get() {
-        const uint64_t now = engine::AssetRegistry::Get().Serial();
-        if (serial == now) return assets;
-        serial = now;
-        CreatureAssets& a = assets;
-        a.onEnemyKilled = Asset<EnemyGameEvent>("OnEnemyKilled");
-        a.onEnemyDespawn = Asset<EnemyGameEvent>("OnEnemyDespawn");
-        a.targetImpactDamage = Asset<BoolVariable>("PlayerImpactDamage");
-        a.onTargetImpact = Asset<EnemyGameEvent>("OnTargetImpact");
-        a.generateHeatEvent = Asset<IntEvent>("GenerateHeat");
-        a.isPlayerGhost = Asset<BoolVariable>("IsPlayerGhost");
-        a.totalEnemyCount = Asset<IntVariable>("TotalEnemyCount");
-        a.soulSuckerSkill = Asset<SkillSO>("Skill soulSucker");
-        a.bonusHealthEvent = Asset<BonusHealthGameEvent>("OnAddBonusHealth");
-        a.onKilledWithAbility = Asset<GameEvent>("OnKilledWithAbility");
-        a.swordScalerSkill = Asset<SkillSO>("Skill swordScaler");
-        a.swordScalerBonus = Asset<FloatVariable>("SwordScalerBonus");
-        a.dashAbility = Asset<AbilitySO>("Ability Dash");
-        return assets;
-    }
-};
+CreatureAssets LookUpCreatureAssets() {
+    CreatureAssets a;
+    a.onEnemyKilled = Asset<EnemyGameEvent>("OnEnemyKilled");
+    a.onEnemyDespawn = Asset<EnemyGameEvent>("OnEnemyDespawn");
+    a.targetImpactDamage = Asset<BoolVariable>("PlayerImpactDamage");
+    a.onTargetImpact = Asset<EnemyGameEvent>("OnTargetImpact");
+    a.generateHeatEvent = Asset<IntEvent>("GenerateHeat");
+    a.isPlayerGhost = Asset<BoolVariable>("IsPlayerGhost");
+    a.totalEnemyCount = Asset<IntVariable>("TotalEnemyCount");
+    a.soulSuckerSkill = Asset<SkillSO>("Skill soulSucker");
+    a.bonusHealthEvent = Asset<BonusHealthGameEvent>("OnAddBonusHealth");
+    a.onKilledWithAbility = Asset<GameEvent>("OnKilledWithAbility");
+    a.swordScalerSkill = Asset<SkillSO>("Skill swordScaler");
+    a.swordScalerBonus = Asset<FloatVariable>("SwordScalerBonus");
+    a.dashAbility = Asset<AbilitySO>("Ability Dash");
+    return a;
+}
 
 void BuildEnemy(GameObject& root, CreatureAssetCache& cache) {
     root.layer = Layers::Enemy;
@@ -139,7 +134,7 @@ void BuildEnemy(GameObject& root, CreatureAssetCache& cache) {
     hub->flashMaterial = engine::Material::Create("SpriteFlash", "EnemyFlash");
     hub->projectileTemplate = &CreatureTemplates::Shot();
 
-    const CreatureAssets& assets = cache.Get();
+    const CreatureAssets& assets = cache.Get(LookUpCreatureAssets);
     hub->OnEnemyKilled = assets.onEnemyKilled;
     hub->OnEnemyDespawn = assets.onEnemyDespawn;
     hub->targetImpactDamage = assets.targetImpactDamage;
