@@ -54,6 +54,25 @@ IntRect UIRenderer::ToPixels(const Rect& in, int h, Vector2 sc) {
             static_cast<int>(std::floor(r.xMax() + 0.5f)), static_cast<int>(std::floor(static_cast<float>(h) - r.y + 0.5f))};
 }
 
+// Clears the pixels of `b` that a fill of `f` (0..1) leaves out, by the
+// image's fill method and origin.
+static void MaskFill(Bitmap& b, int method, int origin, float f) {
+    const int w = b.width, h = b.height;
+    const int cutX = static_cast<int>(std::lround(static_cast<float>(w) * f));
+    const int cutY = static_cast<int>(std::lround(static_cast<float>(h) * f));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool keep;
+            if (method == static_cast<int>(Image::FillMethod::Horizontal)) keep = origin == 1 ? x >= w - cutX : x < cutX;
+            else if (method == static_cast<int>(Image::FillMethod::Vertical)) keep = origin == 1 ? y < cutY : y >= h - cutY;
+            else
+                keep = InRadial(method, origin, f, (static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+            if (!keep) b.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)].a = 0;
+        }
+    b.opaque = false;
+}
+
 // `src` turned about the centre of `px` (its unturned place), nearest pixel.
 static void BlitTurned(FrameCommands& s, const Bitmap& src, IntRect px, float rotation, bool flipX, bool flipY, Color32 tint) {
     const int w = src.width, h = src.height;
@@ -91,49 +110,27 @@ static void BlitTurned(FrameCommands& s, const Bitmap& src, IntRect px, float ro
 
 // A turned image: drawn unturned into a bitmap of its own (fills and
 // mirroring included), then turned about its centre, nearest pixel.
-static void DrawTurnedImage(FrameCommands& s, const UIDrawItem& it, IntRect px, Color32 tint) {
+// `f`: the fill amount when the image is filled, else 1.
+static void DrawTurnedImage(FrameCommands& s, const UIDrawItem& it, IntRect px, Color32 tint, float f) {
     int w = px.x1 - px.x0, h = px.y1 - px.y0;
     const auto* img = dynamic_cast<const Image*>(it.graphic);
     if (img && img->preserveAspect && !it.sprite.empty()) w = h = std::min(w, h);
-    bool filled = it.imageType == static_cast<int>(Image::Type::Filled);
-    float f = std::clamp(it.fillAmount, 0.0f, 1.0f);
-    if (filled && f <= 0) return;
     Bitmap& src = s.Scratch();
-    if (it.sprite.empty()) {
-        src.width = w;
-        src.height = h;
-        src.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color32{255, 255, 255, 255});
-    } else {
-        src = SpriteSet::Get(it.sprite, w, h);
-    }
-    if (filled && f < 1) {
-        int origin = img ? img->fillOrigin : 0;
-        int cutX = static_cast<int>(std::lround(static_cast<float>(w) * f));
-        int cutY = static_cast<int>(std::lround(static_cast<float>(h) * f));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                bool keep;
-                if (it.fillMethod == static_cast<int>(Image::FillMethod::Horizontal)) keep = origin == 1 ? x >= w - cutX : x < cutX;
-                else if (it.fillMethod == static_cast<int>(Image::FillMethod::Vertical)) keep = origin == 1 ? y < cutY : y >= h - cutY;
-                else
-                    keep = InRadial(it.fillMethod, origin, f, (static_cast<float>(x) + 0.5f) / static_cast<float>(w),
-                                    1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
-                if (!keep) src.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)].a = 0;
-            }
-    }
+    src = it.sprite.empty() ? SpriteSet::Rasterize(SpriteStyle{}, w, h) : SpriteSet::Get(it.sprite, w, h);
+    if (f < 1) MaskFill(src, it.fillMethod, img ? img->fillOrigin : 0, f);
     BlitTurned(s, src, px, it.rotation, it.flipX, it.flipY, tint);
 }
 
 static void DrawImage(FrameCommands& s, const UIDrawItem& it, IntRect px) {
     Color32 tint = ToColor32(it.color);
     if (tint.a == 0 || px.Empty()) return;
-    if (it.rotation != 0) {
-        DrawTurnedImage(s, it, px, tint);
-        return;
-    }
     bool filled = it.imageType == static_cast<int>(Image::Type::Filled);
     float f = std::clamp(it.fillAmount, 0.0f, 1.0f);
     if (filled && f <= 0) return;
+    if (it.rotation != 0) {
+        DrawTurnedImage(s, it, px, tint, filled ? f : 1.0f);
+        return;
+    }
     int w = px.x1 - px.x0, h = px.y1 - px.y0;
     if (filled && (it.fillMethod == static_cast<int>(Image::FillMethod::Horizontal) ||
                    it.fillMethod == static_cast<int>(Image::FillMethod::Vertical))) {
@@ -161,13 +158,7 @@ static void DrawImage(FrameCommands& s, const UIDrawItem& it, IntRect px) {
         if (auto* img = dynamic_cast<const Image*>(it.graphic)) origin = img->fillOrigin;
         Bitmap& b = s.Scratch();
         b = it.sprite.empty() ? SpriteSet::Rasterize(SpriteStyle{}, w, h) : SpriteSet::Get(it.sprite, w, h);
-        for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x) {
-                float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(b.width);
-                float v = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(b.height);
-                if (!InRadial(it.fillMethod, origin, f, u, v)) b.pixels[static_cast<size_t>(y) * static_cast<size_t>(b.width) + static_cast<size_t>(x)].a = 0;
-            }
-        b.opaque = false;
+        MaskFill(b, it.fillMethod, origin, f);
         s.Blit(b, px, tint);
         return;
     }

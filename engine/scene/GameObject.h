@@ -47,14 +47,7 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        Found found = Lookup(LookupKey<T>(), &CastTo<T>, true);
-        if (found.count == 0) return out;
-        if (found.count == 1) {
-            out.push_back(static_cast<T*>(found.first));
-            return out;
-        }
-        for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+        AppendComponents(out, true);
         return out;
     }
     template <class T>
@@ -134,7 +127,11 @@ private:
     }
     template <class T>
     void FindComponents(std::vector<T*>& out) const {
-        Found found = Lookup(LookupKey<T>(), &CastTo<T>, true, false);
+        AppendComponents(out, false);
+    }
+    template <class T>
+    void AppendComponents(std::vector<T*>& out, bool makeTable) const {
+        Found found = Lookup(LookupKey<T>(), &CastTo<T>, true, makeTable);
         if (found.count == 1) out.push_back(static_cast<T*>(found.first));
         if (found.count < 2) return;
         for (auto& c : components)

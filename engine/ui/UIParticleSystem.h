@@ -39,6 +39,16 @@ public:
 
     UIParticleSystem() { raycastTarget = false; }
 
+    // A single burst of `count` particles each time it plays, over `length`
+    // seconds, with room for all of them.
+    void SetOneShot(int count, float length) {
+        loop = false;
+        duration = length;
+        emission.rateOverTime = 0;
+        emission.burstCount = count;
+        maxParticles = count;
+    }
+
     void Play();
     // Stops emitting; live particles finish unless `clear`.
     void Stop(bool clear = false);

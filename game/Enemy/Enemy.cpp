@@ -113,8 +113,9 @@ void Enemy::SetTarget(engine::Transform* newTarget) {
     targetScript = nullptr;
     targetScriptOwner.Reset();
     if (!newTarget) return;
-    // The object remembers the lookup, so a wave of creatures casts once; the
-    // owning component is then found by address, with no cast.
+    // The object remembers the lookup, so a wave of creatures casts to the
+    // interface once; the owning component is then the one whose whole object
+    // sits at the same address.
     engine::GameObject* go = newTarget->gameObject();
     IEnemyTarget* t = go ? go->GetComponent<IEnemyTarget>() : nullptr;
     if (!t) return;

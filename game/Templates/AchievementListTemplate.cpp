@@ -33,11 +33,7 @@ engine::UIParticleSystem* ClaimBurst(const char* name, engine::Transform* row, i
                                      float size, const char* sprite) {
     auto* ps = UIFactory::Element(name, row, {540, -18}, {0, 0})->AddComponent<engine::UIParticleSystem>();
     ps->playOnAwake = false;
-    ps->loop = false;
-    ps->duration = lifetime;
-    ps->emission.rateOverTime = 0;
-    ps->emission.burstCount = count;
-    ps->maxParticles = count;
+    ps->SetOneShot(count, lifetime);
     ps->startSpeed = speed;
     ps->startLifetime = lifetime;
     ps->startSize = size;

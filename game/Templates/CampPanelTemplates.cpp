@@ -206,16 +206,12 @@ UpgradeAnimation* CampPanelTemplates::BuildUpgradeAnimation(engine::Transform* c
     engine::Transform* starsAt = UIFactory::Element("StarsOrigin", body, {0, 60}, {10, 10})->transform();
     engine::UIParticleSystem* stars =
         Particles("Stars", starsAt, "star:#ffffff", {1, 0.85f, 0.3f, 1}, {1, 0.97f, 0.7f, 1});
-    stars->loop = false;
-    stars->duration = 0.2f;
-    stars->emission.rateOverTime = 0;
-    stars->emission.burstCount = 28;
+    stars->SetOneShot(28, 0.2f);
     stars->startLifetime = 1.3f;
     stars->startSpeed = 420;
     stars->startSize = 34;
     stars->gravity = 420;
     stars->shapeRadius = 40;
-    stars->maxParticles = 28;
     a->iconStars = stars;
 
     engine::Button* skip = UIFactory::Button("Skip", root->transform(), {760, -440}, "Skip", {240, 80});
@@ -260,16 +256,12 @@ engine::UIParticleSystem* CampPanelTemplates::BuildLockBurst(engine::Transform* 
         Particles("LockBurst", parent, "diamond:#ffffff", {0.95f, 0.85f, 0.5f, 1}, {1, 1, 0.9f, 1});
     // Played at the reveal's start: the burst waits for the lock to break.
     shards->startDelay = reveal.animationInLength;
-    shards->loop = false;
-    shards->duration = 0.2f;
-    shards->emission.rateOverTime = 0;
-    shards->emission.burstCount = 36;
+    shards->SetOneShot(36, 0.2f);
     shards->startLifetime = 1.1f;
     shards->startSpeed = 520;
     shards->startSize = 26;
     shards->gravity = 600;
     shards->shapeRadius = 30;
-    shards->maxParticles = 36;
     return shards;
 }
 

@@ -141,15 +141,11 @@ BlacksmithSmelting* ForgeTemplates::BuildForge(engine::Transform* canvas, GameDa
     flames->maxParticles = 40;
     fire->flameParticles = flames;
     engine::UIParticleSystem* glow = particles("Glow");
-    glow->loop = false;
-    glow->duration = 0.2f;
-    glow->emission.rateOverTime = 0;
-    glow->emission.burstCount = 16;
+    glow->SetOneShot(16, 0.2f);
     glow->startLifetime = 0.6f;
     glow->startSpeed = 200;
     glow->startSize = 26;
     glow->gravity = -120;
-    glow->maxParticles = 16;
     fire->glowParticles = glow;
     forge->flameScript = fire;
     forge->timeText = UIFactory::Label("Time", body, {0, 200}, {700, 50}, "", 30);
