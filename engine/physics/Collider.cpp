@@ -88,7 +88,8 @@ bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b,
 }  // namespace
 
 const WorldShape& Collider::Shape() const {
-    ShapeCache& k = shapeCache;
+    if (!shapeCache) shapeCache = std::make_unique<ShapeCache>();
+    ShapeCache& k = *shapeCache;
     // Unused values stay zero, so the whole set compares at once.
     float values[kShapeParams] = {};
     const int n = ShapeParams(values);
@@ -198,6 +199,10 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
 }
 
 bool ShapeOverlapsColumn(const WorldShape& s, const geom::Column& c) {
+    if (c.HasHeight()) {
+        const geom::Obb b = geom::ColumnBox(c);
+        return ShapesOverlap(s, MakeBoxShape(b.c, b.h, Quaternion{}));
+    }
     switch (s.kind) {
         case WorldShape::Kind::Box:
             return geom::OverlapObbColumn(s.box, c);

@@ -4,6 +4,8 @@
 // object's layer. Include/exclude masks override the layer-pair switch for
 // the contacts this collider makes (include wins over exclude).
 #include <cstdint>
+#include <limits>
+#include <memory>
 
 #include "engine/core/Vector.h"
 #include "engine/physics/Geometry.h"
@@ -53,6 +55,8 @@ public:
 
     // Bound to a static grid cell: the cell answers for it (see Physics).
     bool IsBoundToCell() const { return boundCell >= 0; }
+    // The grid index of that cell, -1 when unbound.
+    int BoundCellIndex() const { return boundCell; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -68,6 +72,7 @@ private:
     // attachedRigidbody with the world's structure version already read.
     Rigidbody* AttachedRigidbodyAt(uint64_t structureVersion) const;
     static constexpr int kShapeDepth = 4;
+    // Made at the first Shape(): colliders answered by their cell never need one.
     struct ShapeCache {
         bool valid = false;
         int depth = 0, params = 0;
@@ -77,9 +82,12 @@ private:
         float values[kShapeParams] = {};
         WorldShape shape;
     };
-    mutable ShapeCache shapeCache;
+    mutable std::unique_ptr<ShapeCache> shapeCache;
     int slot = -1;
     int boundCell = -1;
+    // Height of the box its cell answers as (unlimited for walls).
+    float cellBottom = -std::numeric_limits<float>::infinity();
+    float cellTop = std::numeric_limits<float>::infinity();
     mutable Rigidbody* bodyCache = nullptr;
     mutable uint64_t bodyCacheVersion = 0;  // World::StructureVersion it was found at
 };

@@ -313,8 +313,18 @@ float SqrDistColumn(const Column& c, float x, float z) {
     return dx * dx + dz * dz;
 }
 
+Obb ColumnBox(const Column& c) {
+    Obb b;
+    b.c = {(c.x0 + c.x1) * 0.5f, (c.y0 + c.y1) * 0.5f, (c.z0 + c.z1) * 0.5f};
+    b.ax[0] = {1, 0, 0};
+    b.ax[1] = {0, 1, 0};
+    b.ax[2] = {0, 0, 1};
+    b.h = {(c.x1 - c.x0) * 0.5f, (c.y1 - c.y0) * 0.5f, (c.z1 - c.z0) * 0.5f};
+    return b;
+}
+
 Vector3 ClosestPointColumn(const Column& c, Vector3 p) {
-    return {std::clamp(p.x, c.x0, c.x1), p.y, std::clamp(p.z, c.z0, c.z1)};
+    return {std::clamp(p.x, c.x0, c.x1), c.HasHeight() ? std::clamp(p.y, c.y0, c.y1) : p.y, std::clamp(p.z, c.z0, c.z1)};
 }
 
 float SqrDistSegmentColumn(const Column& c, Vector3 a, Vector3 b) {
@@ -347,6 +357,7 @@ float SqrDistSegmentColumn(const Column& c, Vector3 a, Vector3 b) {
 }
 
 bool OverlapObbColumn(const Obb& box, const Column& c) {
+    if (c.HasHeight()) return OverlapObbObb(box, ColumnBox(c));
     float ccx = (c.x0 + c.x1) * 0.5f, ccz = (c.z0 + c.z1) * 0.5f;
     float chx = (c.x1 - c.x0) * 0.5f, chz = (c.z1 - c.z0) * 0.5f;
     float axes[5][2] = {{1, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0}};
@@ -372,6 +383,7 @@ bool OverlapObbColumn(const Obb& box, const Column& c) {
 }
 
 bool RayColumn(const Column& c, Vector3 o, Vector3 d, float maxT, float& t, Vector3& n) {
+    if (c.HasHeight()) return RayObb(ColumnBox(c), o, d, maxT, t, n);
     int axis;
     float sign;
     float tt;
@@ -382,6 +394,7 @@ bool RayColumn(const Column& c, Vector3 o, Vector3 d, float maxT, float& t, Vect
 }
 
 bool RayRoundedColumn(const Column& c, float r, Vector3 o, Vector3 d, float maxT, float& t, Vector3& n) {
+    if (c.HasHeight()) return RayRoundedObb(ColumnBox(c), r, o, d, maxT, t, n);
     if (SqrDistColumn(c, o.x, o.z) <= r * r) return false;
     float best = kInf, tt;
     int axis;

@@ -1,7 +1,10 @@
 #pragma once
 // Shape primitives the physics queries are built from. Ray directions are
 // unit length; a ray that starts inside a shape does not hit it. Static grid
-// cells are full-height columns, so their tests work in the x-z plane.
+// cells are full-height columns, so their tests work in the x-z plane; a
+// column given a bottom and a top is the box between them.
+#include <limits>
+
 #include "engine/core/Vector.h"
 
 namespace engine::geom {
@@ -12,9 +15,13 @@ struct Obb {
     Vector3 h;      // half extents along ax
 };
 
-// A grid column: x in [x0, x1], z in [z0, z1], any height.
+// A grid column: x in [x0, x1], z in [z0, z1], and y in [y0, y1] (any
+// height unless given).
 struct Column {
     float x0, z0, x1, z1;
+    float y0 = -std::numeric_limits<float>::infinity();
+    float y1 = std::numeric_limits<float>::infinity();
+    bool HasHeight() const { return y0 > -std::numeric_limits<float>::infinity() || y1 < std::numeric_limits<float>::infinity(); }
 };
 
 Vector3 ClosestPointSegment(Vector3 a, Vector3 b, Vector3 p, float* tOut = nullptr);
@@ -33,7 +40,9 @@ bool RayRoundedObb(const Obb& box, float r, Vector3 o, Vector3 d, float maxT, fl
 
 bool OverlapObbObb(const Obb& a, const Obb& b);
 
-// Columns.
+// Columns. The x-z forms (SqrDistColumn, SqrDistSegmentColumn) ignore a
+// column's height; the others honour it.
+Obb ColumnBox(const Column& c);
 float SqrDistColumn(const Column& c, float x, float z);
 Vector3 ClosestPointColumn(const Column& c, Vector3 p);
 float SqrDistSegmentColumn(const Column& c, Vector3 a, Vector3 b);

@@ -368,8 +368,13 @@ Vector3 Physics::ClosestPoint(Vector3 point, const Collider* collider) {
     auto& s = PhysicsScene::Get();
     if (collider->IsBoundToCell() && s.hasGrid) {
         // The cell answers for a bound collider.
-        for (int idx : s.boundCells)
-            if (s.cellBound[static_cast<size_t>(idx)] == collider) return geom::ClosestPointColumn(s.CellColumn(idx), point);
+        const int idx = collider->BoundCellIndex();
+        if (static_cast<size_t>(idx) < s.cellBound.size() && s.cellBound[static_cast<size_t>(idx)] == collider) {
+            geom::Column c = s.CellColumn(idx);
+            c.y0 = collider->cellBottom;
+            c.y1 = collider->cellTop;
+            return geom::ClosestPointColumn(c, point);
+        }
     }
     return ClosestPointOnShape(collider->ComputeShape(), point);
 }
@@ -474,10 +479,44 @@ void Physics::BindCellCollider(int x, int y, Collider* collider) {
         }
         s.cellBound[i] = collider;
         collider->boundCell = idx;
+        collider->cellBottom = -Infinity;
+        collider->cellTop = Infinity;
         s.boundCells.push_back(idx);
     }
     s.RefreshCell(idx);
     s.MarkDirty();
+}
+
+bool Physics::BindCellColliderAsBox(int x, int y, Collider* collider) {
+    int idx = CellIndex(x, y, "Binding a box to a cell");
+    if (idx < 0 || !collider) return false;
+    const WorldShape shape = collider->ComputeShape();
+    const geom::Column cell = PhysicsScene::Get().CellColumn(idx);
+    constexpr float kFit = 1e-4f;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kFit; };
+    if (shape.kind != WorldShape::Kind::Box || !near(shape.min.x, cell.x0) || !near(shape.max.x, cell.x1) ||
+        !near(shape.min.z, cell.z0) || !near(shape.max.z, cell.z1) || !(shape.min.y <= shape.max.y))
+        return false;
+    // The box's own axes must be the cell's, or its corners would stick out.
+    for (const Vector3& a : shape.box.ax)
+        if (!(std::fabs(a.y) <= kFit && (std::fabs(a.x) <= kFit || std::fabs(a.z) <= kFit)) &&
+            !(std::fabs(a.y) >= 1 - kFit))
+            return false;
+    BindCellCollider(x, y, collider);
+    collider->shapeCache.reset();  // the cell answers now
+    collider->cellBottom = shape.min.y;
+    collider->cellTop = shape.max.y;
+    PhysicsScene::Get().RefreshCell(idx);
+    return true;
+}
+
+void Physics::UnbindCollider(Collider* collider) {
+    if (!collider || !collider->IsBoundToCell()) return;
+    auto& s = PhysicsScene::Get();
+    const int idx = collider->BoundCellIndex();
+    if (s.hasGrid && static_cast<size_t>(idx) < s.cellBound.size() && s.cellBound[static_cast<size_t>(idx)] == collider)
+        BindCellCollider(idx % s.desc.width, idx / s.desc.width, nullptr);
+    collider->boundCell = -1;
 }
 
 Collider* Physics::CellCollider(int x, int y) {

@@ -120,6 +120,14 @@ public:
     // Binds a collider to a cell (null unbinds the cell). A collider is bound
     // to at most one cell.
     static void BindCellCollider(int x, int y, Collider* collider);
+    // Binds a box that stands exactly on the cell's square (turned about y by
+    // quarter turns at most): the cell answers for it as that box, from its
+    // bottom to its top, and the collider joins no snapshot. Meant for boxes
+    // that stay put while bound. False, and nothing bound, when the collider
+    // is no such box.
+    static bool BindCellColliderAsBox(int x, int y, Collider* collider);
+    // Leaves the cell the collider is bound to (its solid flag stays).
+    static void UnbindCollider(Collider* collider);
     static Collider* CellCollider(int x, int y);
     // The cell containing a world point (may lie outside the grid).
     static Vector2Int WorldToCell(Vector3 p);

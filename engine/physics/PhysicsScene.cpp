@@ -94,7 +94,8 @@ void PhysicsScene::RefreshCell(int idx) {
         if (!c) {
             state = static_cast<uint8_t>(cellLayer[i] & 0x1F);
         } else if (c->slot >= 0 && c->IsLive()) {
-            state = static_cast<uint8_t>((c->layer() & 0x1F) | (c->isTrigger ? 0x80 : 0));
+            const bool height = c->cellBottom > -Physics::Infinity || c->cellTop < Physics::Infinity;
+            state = static_cast<uint8_t>((c->layer() & 0x1F) | (height ? 0x40 : 0) | (c->isTrigger ? 0x80 : 0));
         }
     }
     cellState[i] = state;
@@ -265,21 +266,31 @@ Vector3 PhysicsScene::SlideMove(const Proxy& start, Vector3 motion, const Collid
         geom::Column col;
         const Entry* entry;
         Collider* collider;
+        // A cell with a height pushes as its box.
+        bool boxed = false;
+        WorldShape box{};
     };
     std::vector<Solid> solids;
     Vector3 end = start.c + motion;
     float pad = r + 0.1f;
     float x0 = std::min(start.c.x, end.x) - pad, x1 = std::max(start.c.x, end.x) + pad;
     float z0 = std::min(start.c.z, end.z) - pad, z1 = std::max(start.c.z, end.z) + pad;
+    float y0 = std::min(start.c.y, end.y) - start.halfSegment - r, y1 = std::max(start.c.y, end.y) + start.halfSegment + r;
     ForCellsInRect(x0, z0, x1, z1, [&](int idx) {
         uint8_t st = cellState[static_cast<size_t>(idx)];
         if (st == 0xFF || (st & 0x80)) return;
         Collider* bound = cellBound[static_cast<size_t>(idx)];
         if (bound == self) return;
         if (!Allowed(self, selfLayer, bound, st & 0x1F)) return;
-        solids.push_back({true, idx, CellColumn(idx), nullptr, bound});
+        Solid cell{true, idx, CellColumn(idx), nullptr, bound, false, {}};
+        if (cell.col.HasHeight()) {
+            if (cell.col.y1 < y0 || cell.col.y0 > y1) return;
+            const geom::Obb b = geom::ColumnBox(cell.col);
+            cell.boxed = true;
+            cell.box = MakeBoxShape(b.c, b.h, Quaternion{});
+        }
+        solids.push_back(cell);
     });
-    float y0 = std::min(start.c.y, end.y) - start.halfSegment - r, y1 = std::max(start.c.y, end.y) + start.halfSegment + r;
     ForEntriesInRect(x0, z0, x1, z1, [&](const Entry& e) {
         if (e.trigger || e.c == self) return;
         if (e.s.max.y < y0 || e.s.min.y > y1) return;
@@ -287,7 +298,7 @@ Vector3 PhysicsScene::SlideMove(const Proxy& start, Vector3 motion, const Collid
         if (go == selfObject) return;
         if (selfBody && e.c->attachedRigidbody() == selfBody) return;
         if (!Allowed(self, selfLayer, e.c, e.layer)) return;
-        solids.push_back({false, -1, {}, &e, e.c});
+        solids.push_back({false, -1, {}, &e, e.c, false, {}});
     });
 
     auto recordContact = [&](const Solid& s, Vector3 point, Vector3 normal) {
@@ -297,7 +308,7 @@ Vector3 PhysicsScene::SlideMove(const Proxy& start, Vector3 motion, const Collid
     };
     // Horizontal push that takes the capsule out of one solid; false when clear.
     auto push = [&](const Solid& s, Vector3 c, Vector3& n, float& depth, Vector3& point) {
-        if (s.isCell) {
+        if (s.isCell && !s.boxed) {
             const auto& col = s.col;
             Vector3 q = geom::ClosestPointColumn(col, c);
             float dx = c.x - q.x, dz = c.z - q.z;
@@ -317,7 +328,7 @@ Vector3 PhysicsScene::SlideMove(const Proxy& start, Vector3 motion, const Collid
             point = {q.x, c.y, q.z};
             return true;
         }
-        const WorldShape& sh = s.entry->s;
+        const WorldShape& sh = s.boxed ? s.box : s.entry->s;
         Vector3 a = c - Vector3{0, start.halfSegment, 0}, b = c + Vector3{0, start.halfSegment, 0};
         Vector3 onSelf, onOther;
         if (sh.kind == WorldShape::Kind::Box) {

@@ -58,7 +58,8 @@ public:
     }
 
     // Static grid. cellState: 0xFF when the cell answers nothing, else the
-    // layer in bits 0-4 and bit 7 set for a trigger.
+    // layer in bits 0-4, bit 6 set when its bound collider keeps a height
+    // (the cell is that box) and bit 7 set for a trigger.
     bool hasGrid = false;
     StaticGridDesc desc;
     std::vector<uint8_t> solid;
@@ -70,7 +71,13 @@ public:
     geom::Column CellColumn(int idx) const {
         int x = idx % desc.width, y = idx / desc.width;
         float cx = desc.cellZero.x + static_cast<float>(x), cz = desc.cellZero.z + static_cast<float>(y);
-        return {cx - 0.5f, cz - 0.5f, cx + 0.5f, cz + 0.5f};
+        geom::Column c{cx - 0.5f, cz - 0.5f, cx + 0.5f, cz + 0.5f, -Physics::Infinity, Physics::Infinity};
+        if (cellState[static_cast<size_t>(idx)] != 0xFF && (cellState[static_cast<size_t>(idx)] & 0x40)) {
+            const Collider* b = cellBound[static_cast<size_t>(idx)];
+            c.y0 = b->cellBottom;
+            c.y1 = b->cellTop;
+        }
+        return c;
     }
     static bool StateMatches(uint8_t state, int mask, bool hitTriggers) {
         if (state == 0xFF) return false;

@@ -49,12 +49,18 @@ void CellSync::InstallNavSources() {
     engine::NavMesh::SetSourceGrid(desc, flags);
 }
 
-void CellSync::RefreshCell(int x, int y) {
+void CellSync::RefreshPhysicsCell(int x, int y) {
     const Cell* cell = LevelManager::LevelGrid.Get(x, y);
     if (!cell) return;
     if (engine::Physics::HasStaticGrid() && engine::Physics::Grid().width == LevelManager::xLength &&
         engine::Physics::Grid().height == LevelManager::yLength)
-        engine::Physics::SetCellSolid(x, y, Solid(*cell));
+        engine::Physics::SetCellSolid(x, y, Solid(*cell) || engine::Physics::CellCollider(x, y) != nullptr);
+}
+
+void CellSync::RefreshCell(int x, int y) {
+    const Cell* cell = LevelManager::LevelGrid.Get(x, y);
+    if (!cell) return;
+    RefreshPhysicsCell(x, y);
     const engine::NavGridDesc& nav = engine::NavMesh::Grid();
     if (nav.width == LevelManager::xLength && nav.height == LevelManager::yLength)
         engine::NavMesh::SetSourceCell(x, y, NavFlags(*cell));

@@ -18,8 +18,11 @@ public:
     static void InstallPhysics();
     // Installs the navigation sources over the whole current grid.
     static void InstallNavSources();
-    // One changed cell: its solidity, layer and navigation source at once.
+    // One changed cell: its solidity, layer and navigation source at once. A
+    // cell that a standing tile is bound to stays solid.
     static void RefreshCell(int x, int y);
+    // The physics half of RefreshCell alone.
+    static void RefreshPhysicsCell(int x, int y);
 
 private:
     static std::vector<uint8_t>& Scratch();

@@ -349,6 +349,10 @@ void FloorBuilder::InstallPhysicsWalls() {
         engine::Physics::BindCellCollider(cell->x, cell->y, wall->col.Get());
         engine::Physics::SetCellLayer(cell->x, cell->y, wall->gameObject()->layer);
     }
+    // Standing tiles are answered by their cells too, as their own boxes:
+    // deep floors stand hundreds of them, and a cell costs no snapshot entry.
+    for (int i = 0; i < tileObjectCount && static_cast<size_t>(i) < tileObjects.size(); ++i)
+        if (TileDestroyable* tile = tileObjects[static_cast<size_t>(i)].Get()) tile->BindToCell();
 }
 
 WallSetter* FloorBuilder::WallAt(int x, int y) const {

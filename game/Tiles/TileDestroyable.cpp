@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/Audio/AudioEventSO.h"
@@ -63,7 +64,28 @@ void TileDestroyable::PlayAtTile(const AudioEventSO* sound) const {
     if (sound) sound->PlayOneShot(transform()->position());
 }
 
+void TileDestroyable::BindToCell() {
+    engine::Collider* c = col.Get();
+    if (disabled || broken || !c || !c->IsLive() || c->IsBoundToCell() || !engine::Physics::HasStaticGrid()) return;
+    const engine::Vector2Int at = engine::Physics::WorldToCell(transform()->position());
+    const Cell* cell = LevelManager::LevelGrid.Get(at.x, at.y);
+    if (!cell || CellSync::Solid(*cell)) return;
+    if (engine::Physics::CellCollider(at.x, at.y)) return;
+    engine::Physics::SetCellSolid(at.x, at.y, true);
+    if (!engine::Physics::BindCellColliderAsBox(at.x, at.y, c)) engine::Physics::SetCellSolid(at.x, at.y, false);
+}
+
+void TileDestroyable::ReleaseCell() {
+    engine::Collider* c = col.Get();
+    if (!c || !c->IsBoundToCell()) return;
+    const int idx = c->BoundCellIndex();
+    engine::Physics::UnbindCollider(c);
+    const int w = engine::Physics::Grid().width;
+    if (w > 0) CellSync::RefreshPhysicsCell(idx % w, idx / w);
+}
+
 void TileDestroyable::Init(TileScriptableObject* data) {
+    ReleaseCell();
     tileData = data;
     broken = false;
     wasCrit = false;
@@ -326,6 +348,7 @@ void TileDestroyable::OnDamageNoChain(float damage) {
 void TileDestroyable::DisableObject() {
     if (disabled) return;
     disabled = true;
+    ReleaseCell();
     transform()->SetPosition(LevelManager::DisabledPosition);
     if (meshRenderer) meshRenderer->SetEnabled(false);
     if (col) col->SetEnabled(false);
@@ -374,6 +397,7 @@ void TileDestroyable::SpawnTextPopup(engine::Vector3 position, const std::string
 }
 
 void TileDestroyable::OnDestroy() {
+    ReleaseCell();
     if (scaleTween.IsActive()) scaleTween.Complete();
     outline = nullptr;
 }

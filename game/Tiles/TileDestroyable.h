@@ -183,6 +183,9 @@ public:
     void ToggleInteraction(bool value);
     void SpawnTextPopup(engine::Vector3 position, const std::string& text, engine::Color colour, float speedMultiplier);
     engine::GameObject* GetGameObject() override { return gameObject(); }
+    // Hands the standing tile's box to its cell of the physics grid (see
+    // Physics::BindCellColliderAsBox); a parked or re-made tile leaves it.
+    void BindToCell();
 
     void OnDestroy() override;
 
@@ -193,6 +196,7 @@ private:
     void PlaceHealthbar();
     void HideHealthbar();
     void PlayAtTile(const AudioEventSO* sound) const;
+    void ReleaseCell();
     bool broken = false;
 };
 

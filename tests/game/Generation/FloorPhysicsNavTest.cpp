@@ -20,7 +20,14 @@ void ExpectMatchesGrid(const char* when, bool flyBaked = true) {
                 EXPECT_EQ(engine::NavMesh::IsWalkable(x, y, EnemyFly), c.Type == Cell::Types::Floor)
                     << when << " fly " << x << "," << y;
             }
-            EXPECT_EQ(engine::Physics::IsCellSolid(x, y), c.Type != Cell::Types::Floor) << when << " solid " << x << "," << y;
+            // A standing tile is answered by its cell, as its own box.
+            auto* tile = dynamic_cast<game::TileDestroyable*>(LevelManager::Tiles.Get({x, y}));
+            const bool stands = tile && !tile->IsBroken();
+            EXPECT_EQ(engine::Physics::IsCellSolid(x, y), c.Type != Cell::Types::Floor || stands)
+                << when << " solid " << x << "," << y;
+            if (stands) {
+                EXPECT_EQ(engine::Physics::CellCollider(x, y), tile->col.Get()) << when << " tile " << x << "," << y;
+            }
         }
 }
 
