@@ -27,6 +27,7 @@ struct Query {
 
 class CellBoxTest : public testing_support::TestWorld {
 protected:
+    static constexpr int kMask = 1 << Layers::Environment;
     BoxCollider* box = nullptr;
     GameObject* mover = nullptr;
 
@@ -52,11 +53,10 @@ protected:
 
     // Each query sits where a wall's unlimited column and the box differ.
     std::vector<Query> Queries() {
-        const int mask = 1 << Layers::Environment;
-        auto ray = [mask](Vector3 o, Vector3 d) {
-            return [=] {
+        auto ray = [](Vector3 o, Vector3 d) {
+            return [o, d] {
                 RaycastHit h;
-                bool hit = Physics::Raycast(o, d, h, 10, mask);
+                bool hit = Physics::Raycast(o, d, h, 10, kMask);
                 return FromHit(hit, h);
             };
         };
@@ -66,23 +66,23 @@ protected:
             {"ray down onto its top", ray({2.2f, 3, 1.9f}, {0, -1, 0})},
             {"ray from below it", ray({2, -3, 2}, {0, 1, 0})},
             {"sphere cast under it",
-             [mask] {
+             [] {
                  RaycastHit h;
-                 bool hit = Physics::SphereCast({0, -0.8f, 2}, 0.25f, {1, 0, 0}, h, 10, mask);
+                 bool hit = Physics::SphereCast({0, -0.8f, 2}, 0.25f, {1, 0, 0}, h, 10, kMask);
                  return FromHit(hit, h);
              }},
             {"sphere cast grazing its top",
-             [mask] {
+             [] {
                  RaycastHit h;
-                 bool hit = Physics::SphereCast({0, 0.6f, 2}, 0.25f, {1, 0, 0}, h, 10, mask);
+                 bool hit = Physics::SphereCast({0, 0.6f, 2}, 0.25f, {1, 0, 0}, h, 10, kMask);
                  return FromHit(hit, h);
              }},
             // The sword's reach from the player's height: in reach sideways, out of it above.
-            {"sphere from above, out of reach", [mask] { return FromList(Physics::OverlapSphere({0.4f, 1.1f, 2}, 1.25f, mask)); }},
-            {"sphere from above, in reach", [mask] { return FromList(Physics::OverlapSphere({0.5f, 1.1f, 2}, 1.25f, mask)); }},
-            {"capsule beam over it", [mask] { return FromList(Physics::OverlapCapsule({0, 1.1f, 2}, {4, 1.1f, 2}, 0.55f, mask)); }},
-            {"capsule beam through it", [mask] { return FromList(Physics::OverlapCapsule({0, 1.1f, 2}, {4, 1.1f, 2}, 0.65f, mask)); }},
-            {"check box beside it", [mask] { return Answer{Physics::CheckBox({2, 0, 3.2f}, {0.5f, 0.5f, 0.25f}, {}, mask)}; }},
+            {"sphere from above, out of reach", [] { return FromList(Physics::OverlapSphere({0.4f, 1.1f, 2}, 1.25f, kMask)); }},
+            {"sphere from above, in reach", [] { return FromList(Physics::OverlapSphere({0.5f, 1.1f, 2}, 1.25f, kMask)); }},
+            {"capsule beam over it", [] { return FromList(Physics::OverlapCapsule({0, 1.1f, 2}, {4, 1.1f, 2}, 0.55f, kMask)); }},
+            {"capsule beam through it", [] { return FromList(Physics::OverlapCapsule({0, 1.1f, 2}, {4, 1.1f, 2}, 0.65f, kMask)); }},
+            {"check box beside it", [] { return Answer{Physics::CheckBox({2, 0, 3.2f}, {0.5f, 0.5f, 0.25f}, {}, kMask)}; }},
             {"closest point from above", [this] { return Answer{true, 0, Physics::ClosestPoint({2.3f, 4, 2.1f}, box), box}; }},
         };
     }
