@@ -79,6 +79,7 @@ bool ClipAbove(const Node& n, Rect& out) {
 
 // One image per live particle, around its place in the element's space.
 void AddParticles(const UIParticleSystem& ps, const RectGeometry& geometry, const UIDrawItem& base, std::vector<UIDrawItem>& out) {
+    const float hue = ps.HueShift();
     for (const auto& p : ps.Particles()) {
         UIDrawItem item = base;
         item.kind = UIDrawItem::Kind::Image;
@@ -89,6 +90,7 @@ void AddParticles(const UIParticleSystem& ps, const RectGeometry& geometry, cons
         item.screenRect = geometry.ScreenRectOf(Rect{p.position.x - half, p.position.y - half, p.size, p.size});
         Color c = UIParticleSystem::DrawnColor(p);
         item.color = {c.r * base.color.r, c.g * base.color.g, c.b * base.color.b, c.a * base.color.a};
+        if (hue != 0) item.color = Graphic::ShiftHue(item.color, hue);
         if (item.color.a > 0) out.push_back(std::move(item));
     }
 }

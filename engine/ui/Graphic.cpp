@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +37,36 @@ float Graphic::MaterialAlpha() const {
     }
     if (material->HasFloat("_FadeAmount")) a *= DissolveAlpha(material->GetFloat("_FadeAmount"));
     return a;
+}
+
+float Graphic::HueShift() const {
+    if (!material || !material->HasFloat("_HsvShift")) return 0.0f;
+    const float v = material->GetFloat("_HsvShift");
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+Color Graphic::ShiftHue(Color c, float degrees) {
+    const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    const float chroma = mx - mn;
+    if (!(chroma > 0) || !std::isfinite(degrees)) return c;  // grey has no hue to turn
+    float h;
+    if (mx == c.r) h = std::fmod((c.g - c.b) / chroma, 6.0f);
+    else if (mx == c.g) h = (c.b - c.r) / chroma + 2.0f;
+    else h = (c.r - c.g) / chroma + 4.0f;
+    h = std::fmod(h * 60.0f + degrees, 360.0f);
+    if (h < 0) h += 360.0f;
+    const float sector = h / 60.0f;
+    const float x = chroma * (1.0f - std::fabs(std::fmod(sector, 2.0f) - 1.0f));
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(sector) % 6) {
+        case 0: r = chroma, g = x; break;
+        case 1: r = x, g = chroma; break;
+        case 2: g = chroma, b = x; break;
+        case 3: g = x, b = chroma; break;
+        case 4: r = x, b = chroma; break;
+        default: r = chroma, b = x; break;
+    }
+    return {r + mn, g + mn, b + mn, c.a};
 }
 
 Color Graphic::EffectiveColor() const { return EffectiveColor(CanvasGroup::EffectiveAlpha(gameObject())); }

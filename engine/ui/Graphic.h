@@ -23,8 +23,9 @@ public:
     bool raycastTarget = true;
     bool maskable = true;
     // Shared with other graphics unless ownMaterial() made this one a copy.
-    // Drawn values: "_Alpha" multiplies the alpha and "_FadeAmount" dissolves
-    // the graphic (whole at -0.1, gone at 1).
+    // Drawn values: "_Alpha" multiplies the alpha, "_FadeAmount" dissolves
+    // the graphic (whole at -0.1, gone at 1) and "_HsvShift" turns the hue of
+    // a particle system's particles by that many degrees.
     std::shared_ptr<Material> material;
     // This graphic's own material: on first use a copy of the shared one (or
     // a fresh "UI" material) that replaces it for this graphic only.
@@ -33,6 +34,10 @@ public:
     // The alpha factor the material's values give (1 without a material).
     float MaterialAlpha() const;
     static float DissolveAlpha(float fadeAmount);
+    // The hue turn the material gives, in degrees (0 without a material).
+    float HueShift() const;
+    // `c` with its hue turned by `degrees`; saturation, value and alpha kept.
+    static Color ShiftHue(Color c, float degrees);
 
     void Awake() override;
     RectTransform* rectTransform() const;

@@ -106,13 +106,14 @@ PotionUnlockPanel* WitchHutTemplates::BuildBrewingPanel(engine::Transform* canva
     };
     engine::UIParticleSystem* bubbles = particles("Bubbles", 12, 10, 1.5f);
     bubbles->gravity = -60;
-    bubbles->startColorMin = {1, 1, 1, 0.5f};
-    bubbles->startColorMax = {1, 1, 1, 0.8f};
+    // Red at hue 0: each potion's hue shift turns them to its own colour.
+    bubbles->startColorMin = {1, 0.55f, 0.55f, 0.5f};
+    bubbles->startColorMax = {1, 0.7f, 0.7f, 0.8f};
     panel->potionParticles = bubbles;
     engine::UIParticleSystem* sparks = particles("Sparks", 9, 140, 0.35f);
     sparks->emission.rateOverTime = 12;
-    sparks->startColorMin = {0.8f, 0.9f, 1, 1};
-    sparks->startColorMax = {1, 1, 1, 1};
+    sparks->startColorMin = {1, 0.8f, 0.8f, 1};
+    sparks->startColorMax = {1, 0.9f, 0.9f, 1};
     panel->potionLightingParticles = sparks;
     UIFactory::Image("Glass", bottle->transform(), {0, 0}, {160, 220}, {1, 1, 1, 0.25f}, "rounded:#ffffff");
     for (auto* g : bottle->GetComponentsInChildren<engine::Graphic>()) g->raycastTarget = false;

@@ -116,4 +116,36 @@ TEST_F(UIParticleSystemTest, EmissionHonoursItsCapAndLeavesTheGamesRandomAlone) 
     EXPECT_TRUE(random().Calls().empty()) << "particles draw from their own generator";
 }
 
+// The material's hue shift turns each particle's drawn colour, keeping its
+// lightness and alpha; grey has no hue and stays grey.
+TEST_F(UIParticleSystemTest, TheMaterialsHueShiftTurnsTheParticlesColour) {
+    struct Case {
+        Color from;
+        float degrees;
+        Color to;
+    } cases[] = {
+        {{1, 0, 0, 1}, 120, {0, 1, 0, 1}},
+        {{1, 0, 0, 1}, 240, {0, 0, 1, 1}},
+        {{1, 0, 0, 1}, -120, {0, 0, 1, 1}},
+        {{1, 0, 0, 1}, 480, {0, 1, 0, 1}},
+        {{1, 0.5f, 0.5f, 0.5f}, 199, {0.5f, 0.8417f, 1, 0.5f}},
+        {{0.5f, 0.5f, 0.5f, 1}, 90, {0.5f, 0.5f, 0.5f, 1}},
+    };
+    particles->color = Color::white();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        particles->startColorMin = particles->startColorMax = c.from;
+        particles->ownMaterial().SetFloat("_HsvShift", c.degrees);
+        particles->Clear();
+        particles->Emit(1);
+        auto drawn = Drawn();
+        ASSERT_EQ(drawn.size(), 1u);
+        const Color got = drawn[0].color;
+        EXPECT_NEAR(got.r, c.to.r, 1e-3f);
+        EXPECT_NEAR(got.g, c.to.g, 1e-3f);
+        EXPECT_NEAR(got.b, c.to.b, 1e-3f);
+        EXPECT_NEAR(got.a, c.to.a, 1e-3f);
+    }
+}
+
 }  // namespace

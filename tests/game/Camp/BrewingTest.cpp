@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/UIParticleSystem.h"
 #include "game/Camp/Unlockables/UnlockableDisplayer.h"
 #include "game/Camp/WitchHut/PotionUnlockPanel.h"
@@ -255,6 +256,26 @@ TEST_F(BrewingTest, TheBottleBubblesByTierWhileThePotionRuns) {
         displayer->Deselect();
         StepSeconds(0.6f);
     }
+}
+
+// The bubbles and sparks take the potion's hue: its shift turns their red
+// base to the potion's own colour, so each potion bubbles in its colour.
+TEST_F(BrewingTest, TheBottlesParticlesTakeThePotionsHue) {
+    potion->potionParticleHue = 199;  // the blue of a time potion
+    potion->TimeRemaining = 300;
+    potion->SetTier(3);
+    Open();
+    StepSeconds(1);
+    bool bubbles = false, sparks = false;
+    for (const auto& item : engine::BuildUIDrawList()) {
+        const bool isBubble = item.graphic == panel->potionParticles.Get();
+        if (!isBubble && item.graphic != panel->potionLightingParticles.Get()) continue;
+        (isBubble ? bubbles : sparks) = true;
+        EXPECT_GT(item.color.b, item.color.r) << "blue, not the red base";
+        EXPECT_GT(item.color.g, item.color.r);
+    }
+    EXPECT_TRUE(bubbles);
+    EXPECT_TRUE(sparks);
 }
 
 TEST_F(BrewingTest, TheListBadgeIsForANeverBrewedAffordablePotion) {
