@@ -140,11 +140,14 @@ namespace {
 // rather than once per tile; looked up again once assets change.
 using TileSharedCache = ContentCache<std::shared_ptr<TileDestroyable::Shared>>;
 
+constexpr float kTileSpriteSize = 0.9f;
+
 std::shared_ptr<TileDestroyable::Shared> MakeTileShared() {
     auto shared = std::make_shared<TileDestroyable::Shared>();
     TileDestroyable::Shared& s = *shared;
     s.textPopupPrefab = TemplateRegistry::Find(CaveTemplates::TextPopup);
     s.healthbarTemplate = TemplateRegistry::Find(CaveTemplates::Healthbar);
+    s.modelSize = {kTileSpriteSize, kTileSpriteSize};
     s.chainSound = Asset<AudioEventSO>("TileChain");
     s.critSound = Asset<AudioEventSO>("TileCrit");
     s.beginnersLuckSound = Asset<AudioEventSO>("TileCrit");
@@ -180,11 +183,9 @@ std::shared_ptr<TileDestroyable::Shared> MakeTileShared() {
 void BuildTile(engine::GameObject& root, TileSharedCache& cache) {
     root.layer = engine::Layers::Environment;
     auto* box = root.AddComponent<engine::BoxCollider>();
-    engine::GameObject* model = Child(root, "Model");
-    model->layer = engine::Layers::Environment;
-    auto* renderer = Sprite(*model, "Rock", 10, 0.9f);
+    // The sprite is the model: one object per tile.
+    auto* renderer = Sprite(root, "Rock", 10, kTileSpriteSize);
     auto* tile = root.AddComponent<TileDestroyable>();
-    tile->model = model;
     tile->col = box;
     tile->meshRenderer = renderer;
     Outline(root, *tile);

@@ -65,7 +65,7 @@ void TileDestroyable::PlayAtTile(const AudioEventSO* sound) const {
 }
 
 void TileDestroyable::BindToCell() {
-    engine::Collider* c = col.Get();
+    engine::Collider* c = col;
     if (disabled || broken || !c || !c->IsLive() || c->IsBoundToCell() || !engine::Physics::HasStaticGrid()) return;
     const engine::Vector2Int at = engine::Physics::WorldToCell(transform()->position());
     const Cell* cell = LevelManager::LevelGrid.Get(at.x, at.y);
@@ -76,7 +76,7 @@ void TileDestroyable::BindToCell() {
 }
 
 void TileDestroyable::ReleaseCell() {
-    engine::Collider* c = col.Get();
+    engine::Collider* c = col;
     if (!c || !c->IsBoundToCell()) return;
     const int idx = c->BoundCellIndex();
     engine::Physics::UnbindCollider(c);
@@ -105,11 +105,14 @@ void TileDestroyable::Init(TileScriptableObject* data) {
     if (model) {
         engine::Tweens::Kill(model->transform());
         model->transform()->localScale = {1, 1, 1};
+    } else if (meshRenderer && shared) {
+        engine::Tweens::Kill(meshRenderer);
+        meshRenderer->size = shared->modelSize;
     }
     scaleTween = {};
 
     if (!data) return;
-    if (auto* box = dynamic_cast<engine::BoxCollider*>(col.Get())) box->size = data->hitboxSize;
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(col)) box->size = data->hitboxSize;
     if (col) col->isTrigger = data->disableCollision;
 
     TileMeshTypes look = data->GetMeshType();
@@ -169,6 +172,33 @@ void TileDestroyable::PlayBreakEffect() {
         if (engine::ParticleSystem* ps = part->Get()) ps->Emit(ps->emission.burstCount);
 }
 
+engine::Tween TileDestroyable::SizeSprite(float duration, std::function<engine::Vector3(float)> offset) {
+    engine::SpriteRenderer* r = meshRenderer;
+    auto rest = std::make_shared<engine::Vector2>();
+    // Taken when the tween starts, as a transform's scale would be.
+    return engine::Tweens::Float(0, 1, duration,
+                                 [r, rest, started = false, offset = std::move(offset)](float e) mutable {
+                                     if (!started) *rest = r->size;
+                                     started = true;
+                                     const engine::Vector3 o = offset(e);
+                                     r->size = {rest->x * (1 + o.x), rest->y * (1 + o.y)};
+                                 })
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(meshRenderer)
+        .SetLink(this);
+}
+
+void TileDestroyable::ShowModel(bool visible) {
+    if (auto* m = model.Get()) m->SetActive(visible);
+    else if (meshRenderer) meshRenderer->SetEnabled(visible);
+}
+
+engine::Tween TileDestroyable::ShakeModel(float duration, engine::Vector3 strength, int vibrato) {
+    if (auto* m = model.Get()) return engine::Tweens::ShakeScale(m->transform(), duration, strength, vibrato).SetLink(m);
+    if (!meshRenderer) return {};
+    return SizeSprite(duration, [strength, vibrato](float e) { return engine::Tweens::ShakeOffset(strength, e, vibrato); });
+}
+
 void TileDestroyable::OnInteract(Cell* cell, PlayerInteract* playerInteract) {
     const float damage = statics.hooks.playerDamage ? statics.hooks.playerDamage(playerInteract) : 0.0f;
     OnInteract(cell, damage);
@@ -225,7 +255,12 @@ void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool d
     if (hitPoints <= 0) {
         Destroyed(cell, chain, disableSound);
     } else {
-        if (model) scaleTween = engine::Tweens::PunchScale(model->transform(), {cfg.scaleSize, cfg.scaleSize, cfg.scaleSize}, cfg.scaleTime, 1, 1);
+        const engine::Vector3 punch{cfg.scaleSize, cfg.scaleSize, cfg.scaleSize};
+        if (model) {
+            scaleTween = engine::Tweens::PunchScale(model->transform(), punch, cfg.scaleTime, 1, 1);
+        } else if (meshRenderer) {
+            scaleTween = SizeSprite(cfg.scaleTime, [punch](float e) { return engine::Tweens::PunchOffset(punch, e, 1, 1); });
+        }
         if (Unlocked(cfg.moolahMinerSkill) && cfg.playerLuck) {
             const float t = engine::Mathf::Clamp01(cfg.moolahMinerCurve.Evaluate(engine::Random::value()));
             const int coins = engine::Mathf::RoundToInt(3 * t * cfg.playerLuck->GetStatValue());

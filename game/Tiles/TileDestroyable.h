@@ -107,6 +107,8 @@ public:
         const engine::Template* nuclearStrikeParticles = nullptr;
         float scaleSize = 0.25f;
         float scaleTime = 0.2f;
+        // The sprite's size at rest, for tiles whose sprite is their model.
+        engine::Vector2 modelSize{1, 1};
         // The cave's break effect and its parts (see PlayBreakEffect).
         engine::Handle<engine::ParticleSystem> destroyParticles;
         engine::Handle<engine::ParticleSystem> particleSparks, particlePieces, particleShockwave, particleSmoke;
@@ -144,9 +146,13 @@ public:
 
     // Configured.
     TileScriptableObject* tileData = nullptr;
+    // The visible model, scaled by the hit punch. Unset: the sprite is the
+    // model, on the tile's own object, and the punch sizes the sprite (a cave
+    // pools hundreds of tiles; a second object each was most of their cost).
     engine::Handle<engine::GameObject> model;
-    engine::Handle<engine::Collider> col;
-    engine::Handle<engine::SpriteRenderer> meshRenderer;
+    // Parts of the tile's own object or of its model, which go with it.
+    engine::Collider* col = nullptr;
+    engine::SpriteRenderer* meshRenderer = nullptr;
     Healthbar* healthbar = nullptr;
     // An object laid over this tile that takes its hits.
     engine::Handle<engine::GameObject> overwriteObject;
@@ -164,6 +170,10 @@ public:
     bool disabled = false;
 
     engine::GameObject* Model() const { return model.Get(); }
+    // Shows or hides the model (the sprite, where that is the model).
+    void ShowModel(bool visible);
+    // Shakes the model's scale (the sprite's size, where that is the model).
+    engine::Tween ShakeModel(float duration, engine::Vector3 strength, int vibrato);
     Healthbar* GetHealthbar() const { return healthbar; }
     // True from the break until the next Init: a tile breaks once.
     bool IsBroken() const { return broken; }
@@ -197,6 +207,8 @@ private:
     void HideHealthbar();
     void PlayAtTile(const AudioEventSO* sound) const;
     void ReleaseCell();
+    // An offset tween on the sprite's size, as the scale shortcuts are on a transform's scale.
+    engine::Tween SizeSprite(float duration, std::function<engine::Vector3(float)> offset);
     bool broken = false;
 };
 

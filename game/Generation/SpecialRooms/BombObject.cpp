@@ -34,7 +34,7 @@ void BombObject::Init() {
     tile = CellRef(c, LevelManager::LevelGrid);
     if (auto* body = bombObject.Get()) body->SetActive(false);
     if (TileDestroyable* rock = targetTile.Get())
-        if (auto* model = rock->Model()) model->SetActive(true);
+        rock->ShowModel(true);
     BombRoom::statics.init2 = true;
     BombRoom::Add(tile);
     Shake(5);
@@ -60,7 +60,7 @@ void BombObject::Shake(int frequency) {
         if (!go) return;
         shakes.push_back(engine::Tweens::ShakeScale(go->transform(), 1, shakeStrenth, frequency).SetLoops(-1).SetLink(go));
     };
-    if (TileDestroyable* rock = targetTile.Get()) endless(rock->Model());
+    if (TileDestroyable* rock = targetTile.Get()) shakes.push_back(rock->ShakeModel(1, shakeStrenth, frequency).SetLoops(-1));
     endless(bombObject.Get());
 }
 
@@ -77,7 +77,7 @@ void BombObject::OnTileDestroy(TileDestroyedData data) {
     // The broken rock stays where it is, out of sight and out of reach.
     if (rock) {
         rock->ToggleInteraction(false);
-        if (auto* model = rock->Model()) model->SetActive(false);
+        rock->ShowModel(false);
     }
     Cell* c = tile.Get(LevelManager::LevelGrid);
     if (auto* body = bombObject.Get()) {
@@ -129,7 +129,7 @@ void BombObject::DestroyBomb() {
         }
     }
     if (TileDestroyable* rock = targetTile.Get()) {
-        if (auto* model = rock->Model()) model->SetActive(true);
+        rock->ShowModel(true);
         rock->ToggleInteraction(true);
         rock->DisableObject();
     }

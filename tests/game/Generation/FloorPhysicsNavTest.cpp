@@ -26,7 +26,7 @@ void ExpectMatchesGrid(const char* when, bool flyBaked = true) {
             EXPECT_EQ(engine::Physics::IsCellSolid(x, y), c.Type != Cell::Types::Floor || stands)
                 << when << " solid " << x << "," << y;
             if (stands) {
-                EXPECT_EQ(engine::Physics::CellCollider(x, y), tile->col.Get()) << when << " tile " << x << "," << y;
+                EXPECT_EQ(engine::Physics::CellCollider(x, y), tile->col) << when << " tile " << x << "," << y;
             }
         }
 }

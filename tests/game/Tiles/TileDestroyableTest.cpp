@@ -1,7 +1,10 @@
 // Minable tiles: hits, the break, its order of effects, and breaking once.
 #include "TileFixture.h"
 
+#include <cmath>
+
 #include "engine/assets/AssetRegistry.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/render/ParticleSystem.h"
@@ -145,6 +148,53 @@ TEST_F(TileTest, TheHoverOutlineIsMadeAtTheFirstHoverAndLeavesTheParticlesOut) {
     tile->OnHover();
     EXPECT_EQ(tile->meshRenderer->renderingLayerMask, 1u | 4u);
     EXPECT_EQ(go->GetComponents<game::Outlinable>().size(), 1u);
+}
+
+// A cave tile is one object: its sprite is its model, and the hit punch and
+// the bomb's shake size the sprite as they scaled a model object before.
+TEST_F(TileTest, ATemplateTilesSpriteTakesThePunchAsAModelWouldAndRestsWhenRemade) {
+    game::CaveTemplates::Register();
+    MakeGrid({"#####", "#...#", "#####"});
+    engine::GameObject* go = engine::World::Get().Instantiate(*game::TemplateRegistry::Find(game::CaveTemplates::Tile));
+    auto* tile = go->GetComponent<TileDestroyable>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(go->transform()->childCount(), 0);
+    EXPECT_EQ(tile->Model(), nullptr);
+    ASSERT_EQ(tile->meshRenderer, go->GetComponent<engine::SpriteRenderer>());
+    go->transform()->SetPosition(LevelManager::GetWorldPosition(2, 1));
+    LevelManager::LevelGrid.At(2, 1).Tile = Cell::Tiles::Environment;
+    tile->Init(&rock);
+    const engine::Vector2 rest = tile->meshRenderer->WorldSize();
+
+    // What a model object's punch draws, frame by frame.
+    auto* reference = engine::GameObject::Create("Reference");
+    auto* model = engine::GameObject::Create("Model", reference->transform());
+    auto* drawn = model->AddComponent<engine::SpriteRenderer>();
+    drawn->size = tile->meshRenderer->size;
+    const float punch = tile->Config().scaleSize;
+    engine::Tweens::PunchScale(model->transform(), {punch, punch, punch}, tile->Config().scaleTime, 1, 1);
+    tile->DealDamage(CellOf(tile), 1, false, true);
+    bool moved = false;
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        const engine::Vector2 a = tile->meshRenderer->WorldSize(), b = drawn->WorldSize();
+        EXPECT_NEAR(a.x, b.x, 1e-5f) << frame;
+        EXPECT_NEAR(a.y, b.y, 1e-5f) << frame;
+        moved = moved || std::fabs(a.x - rest.x) > 0.01f;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_NEAR(tile->meshRenderer->WorldSize().x, rest.x, 1e-5f);
+
+    // The bomb's endless shake stops, at rest, when the tile is made anew.
+    tile->ShakeModel(1, {0.1f, 0.1f, 0.1f}, 5).SetLoops(-1);
+    Step(5);
+    EXPECT_GT(std::fabs(tile->meshRenderer->size.x - rest.x), 1e-4f);
+    tile->Init(&rock);
+    Step(5);
+    EXPECT_EQ(tile->meshRenderer->size, (engine::Vector2{rest.x, rest.y}));
+    tile->ShowModel(false);
+    EXPECT_FALSE(tile->meshRenderer->enabled());
+    EXPECT_TRUE(go->activeSelf());
 }
 
 // Tiles of the template share one copy of their fixed part, looked up again
