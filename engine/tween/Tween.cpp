@@ -428,6 +428,20 @@ void Tween::Restart() {
     }
 }
 
+bool Tween::Replay() {
+    if (!Usable(core) || core->nested || core->isSequence || !core->service) return false;
+    TweenCore& c = *core;
+    c.complete = false;
+    c.playing = true;
+    c.started = false;
+    c.rendered = false;
+    c.delayElapsed = 0;
+    c.position = 0;
+    c.completedLoops = 0;
+    c.createdFrame = Time::frameCount;
+    return true;
+}
+
 bool Tween::IsActive() const { return core && core->active; }
 bool Tween::IsPlaying() const { return core && core->active && core->playing && !core->complete; }
 bool Tween::IsComplete() const { return core && core->complete; }
@@ -559,14 +573,16 @@ void TweenSystem::Add(std::shared_ptr<TweenCore> core) {
 void TweenSystem::PostUpdate() {
     size_t n = tweens.size();
     for (size_t i = 0; i < n; ++i) {
-        auto c = tweens[i];  // keep alive: callbacks may kill it or add others
-        if (!c->active || c->nested) continue;
-        if (c->LinkDead()) {
-            c->active = false;
-            c->playing = false;
+        TweenCore& t = *tweens[i];
+        if (!t.active || t.nested) continue;
+        if (t.LinkDead()) {
+            t.active = false;
+            t.playing = false;
             continue;
         }
-        if (c->createdFrame == Time::frameCount) continue;
+        // Finished or paused: nothing to advance (kept tweens wait here).
+        if (t.createdFrame == Time::frameCount || !t.playing || t.complete) continue;
+        auto c = tweens[i];  // keep alive: callbacks may kill it or add others
         tween_detail::Advance(*c, c->realtime ? Time::unscaledDeltaTime : Time::deltaTime);
     }
     Compact();
@@ -606,18 +622,21 @@ void TweenSystem::File(const std::shared_ptr<TweenCore>& core) {
     while (at > 0 && bucket[at - 1]->serial > core->serial) --at;
     bucket.insert(bucket.begin() + static_cast<std::ptrdiff_t>(at), core);
     core->filedTarget = core->target;
+    core->filedBucket = &bucket;  // map nodes stay put
 }
 
 void TweenSystem::Unfile(TweenCore& core) {
     if (!core.filedTarget) return;
-    auto it = byTarget.find(core.filedTarget);
+    const void* key = core.filedTarget;
+    Bucket& bucket = *core.filedBucket;
     core.filedTarget = nullptr;
-    if (it == byTarget.end()) return;
-    Bucket& bucket = it->second;
+    core.filedBucket = nullptr;
     auto at = std::find_if(bucket.begin(), bucket.end(), [&core](const auto& c) { return c.get() == &core; });
     if (at == bucket.end()) return;
     bucket.erase(at);
     if (!bucket.empty()) return;
+    auto it = byTarget.find(key);
+    if (it == byTarget.end()) return;
     constexpr size_t kSpareKeys = 64;
     if (spareKeys.size() < kSpareKeys) spareKeys.push_back(byTarget.extract(it));
     else byTarget.erase(it);
@@ -634,13 +653,18 @@ int TweenSystem::ForTarget(const void* target, bool unfinished, F&& act) {
     if (!target) return 0;
     auto it = byTarget.find(target);
     if (it == byTarget.end()) return 0;
+    return ForBucket(it->second, nullptr, unfinished, act);
+}
+
+template <class F>
+int TweenSystem::ForBucket(const Bucket& bucket, const TweenCore* skip, bool unfinished, F&& act) {
     // Gathered first: the callbacks may kill, add or retarget tweens.
     constexpr size_t kInline = 4;
     std::shared_ptr<TweenCore> first[kInline];
     std::vector<std::shared_ptr<TweenCore>> rest;
     size_t n = 0;
-    for (const auto& c : it->second) {
-        if (!c->active || c->nested || (unfinished && c->complete)) continue;
+    for (const auto& c : bucket) {
+        if (c.get() == skip || !c->active || c->nested || (unfinished && c->complete)) continue;
         if (n < kInline) first[n] = c;
         else rest.push_back(c);
         ++n;
@@ -651,6 +675,14 @@ int TweenSystem::ForTarget(const void* target, bool unfinished, F&& act) {
 
 int TweenSystem::Kill(const void* target, bool complete) {
     return ForTarget(target, false, [complete](TweenCore& c) { tween_detail::KillCore(c, complete); });
+}
+
+int TweenSystem::KillOthers(const TweenCore& keep, bool complete) {
+    // Not listed here: none of those on its target is `keep`.
+    if (keep.service != this || !keep.filedBucket) return Kill(keep.target, complete);
+    // Alone on its target: nothing to look up.
+    if (keep.filedBucket->size() <= 1) return 0;
+    return ForBucket(*keep.filedBucket, &keep, false, [complete](TweenCore& c) { tween_detail::KillCore(c, complete); });
 }
 
 int TweenSystem::Complete(const void* target) {
@@ -806,6 +838,11 @@ Tween ShakeRotation(Transform* t, float duration, Vector3 strength, int vibrato)
 }
 
 int Kill(const void* target, bool complete) { return Service().Kill(target, complete); }
+int KillOthers(const Tween& keep, bool complete) {
+    const auto& c = keep.Core();
+    if (!c) return 0;
+    return (c->service ? *c->service : Service()).KillOthers(*c, complete);
+}
 int Complete(const void* target) { return Service().Complete(target); }
 int KillAll(bool complete) { return Service().KillAll(complete); }
 bool IsTweening(const void* target) { return Service().IsTweening(target); }

@@ -75,6 +75,11 @@ public:
     void Play();
     // Back to the start (delay included) and playing.
     void Restart();
+    // Plays the tween again as if just made: advanced from the next frame,
+    // start value and OnStart again, nothing rendered now. Meant for a tween
+    // kept with SetAutoKill(false) and played many times. False (and nothing
+    // done) for an empty, killed, nested or sequence handle.
+    bool Replay();
 
     // --- State ---
     bool IsActive() const;
@@ -179,6 +184,7 @@ struct TweenCore {
     TweenSystem* service = nullptr;
     uint64_t serial = 0;               // order of creation: by-target calls keep it
     const void* filedTarget = nullptr; // the key it is filed under in the service
+    std::vector<std::shared_ptr<TweenCore>>* filedBucket = nullptr;  // its list there
 
     bool Infinite() const { return loops < 0; }
     float FullDuration() const;
@@ -289,6 +295,8 @@ Tween MaterialColor(const std::shared_ptr<M>& material, std::string property, Co
 
 // Every tween whose target is `target`. Return the number affected.
 int Kill(const void* target, bool complete = false);
+// Every tween on `keep`'s target but `keep` itself.
+int KillOthers(const Tween& keep, bool complete = false);
 int Complete(const void* target);
 int KillAll(bool complete = false);
 bool IsTweening(const void* target);

@@ -23,6 +23,7 @@ public:
 
     void Add(std::shared_ptr<tween_detail::TweenCore> core);
     int Kill(const void* target, bool complete);
+    int KillOthers(const tween_detail::TweenCore& keep, bool complete);
     int Complete(const void* target);
     int KillAll(bool complete);
     bool IsTweening(const void* target) const;
@@ -42,6 +43,8 @@ private:
     // only those not yet complete).
     template <class F>
     int ForTarget(const void* target, bool unfinished, F&& act);
+    template <class F>
+    int ForBucket(const Bucket& bucket, const tween_detail::TweenCore* skip, bool unfinished, F&& act);
 
     std::vector<std::shared_ptr<tween_detail::TweenCore>> tweens;
     // Every listed tween with a target, by target, in creation order. Emptied

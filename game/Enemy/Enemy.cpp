@@ -231,17 +231,7 @@ void Enemy::OnDamage(float damage, float resistanceFactor) {
     if (dead || !attributes) return;
     if (invulnerableTime > 0) return;
     movementScript->Knockback(TargetDirection(), attributes->knockbackResistance * resistanceFactor);
-    if (enemyRenderer && flashMaterial) {
-        // A running flash ends first: its clean-up must not undo this one.
-        flashTween.Kill();
-        enemyRenderer->sharedMaterial = flashMaterial;
-        // The normal material comes back when the flash ends, completed or cut
-        // off: the end holds only `this` (no allocation per hit), and the
-        // destructor lets go. So the flash needs no swap of its own.
-        flashTween = TweenUtility::FlashSprite(damageFlashDuration, flashMaterial, damageflashEase, damageBlendMax);
-        if (flashRenderer.Get() != enemyRenderer) flashRenderer = enemyRenderer;
-        flashTween.OnKill([this] { EndFlash(); });
-    }
+    if (enemyRenderer && flashMaterial) Flash();
     health -= damage;
     invulnerableTime = attributes->invulnerabilityDuration;
     if (generateHeatEvent) generateHeatEvent->Raise(5);
@@ -280,13 +270,42 @@ void Enemy::Despawn() {
     engine::Destroy(gameObject());
 }
 
+void Enemy::Flash() {
+    const FlashMade made{damageFlashDuration, damageBlendMax, damageflashEase};
+    const bool kept = flashTween.IsActive() && flashTween.Target() == flashMaterial.get() && made == flashMade;
+    // A running flash ends first: its clean-up must not undo this one.
+    if (kept) {
+        if (!flashTween.IsComplete()) EndFlash();
+    } else {
+        flashTween.Kill();
+    }
+    enemyRenderer->sharedMaterial = flashMaterial;
+    if (flashRenderer.Get() != enemyRenderer) flashRenderer = enemyRenderer;
+    // Each hit plays the creature's one flash again rather than making one.
+    // Whatever else tweens the material stops, as a new flash stops it.
+    if (kept) {
+        engine::Tweens::KillOthers(flashTween);
+        if (flashTween.Replay()) return;
+    }
+    // The normal material comes back when the flash ends, completed or cut
+    // off: the ends hold only `this`, and the creature kills its flash as it goes.
+    flashTween = TweenUtility::FlashSprite(damageFlashDuration, flashMaterial, damageflashEase, damageBlendMax)
+                     .SetAutoKill(false)
+                     .OnComplete([this] { EndFlash(); })
+                     .OnKill([this] { EndFlash(); });
+    flashMade = made;
+}
+
 void Enemy::EndFlash() {
     if (flashRenderer && enemyMaterial && flashRenderer->sharedMaterial == flashMaterial)
         flashRenderer->sharedMaterial = enemyMaterial;
 }
 
 Enemy::~Enemy() {
-    flashTween.OnKill(nullptr);  // the flash may outlive the creature
+    // A kept flash would wait for ever: it goes with the creature.
+    flashTween.OnComplete(nullptr);
+    flashTween.OnKill(nullptr);
+    flashTween.Kill();
 }
 
 void Enemy::OnDestroy() {

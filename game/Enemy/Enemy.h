@@ -168,6 +168,8 @@ public:
 
 private:
     void ToggleFreezeState(bool value);
+    // Shows the hit flash on this creature's own material.
+    void Flash();
     // Puts the normal material back if the flash is still showing.
     void EndFlash();
     void Die();
@@ -190,7 +192,14 @@ private:
     float invulnerableTime = 0;
     // Set by the killing hit: later hits of the frame are void.
     bool dead = false;
+    // Kept after it ends and played again by the next hit.
     engine::Tween flashTween;
+    // What the kept flash was made with: a change makes a new one.
+    struct FlashMade {
+        float length = 0, blendMax = 0;
+        engine::Ease ease = engine::Ease::Unset;
+        bool operator==(const FlashMade&) const = default;
+    } flashMade;
     engine::Handle<engine::SpriteRenderer> flashRenderer;
     engine::Tween shadowTween;
 };

@@ -395,7 +395,7 @@ struct TargetScan {
 };
 }  // namespace
 
-TEST_F(TweenTest, ByTargetCallsMatchAPlainScanThroughRetargetsNestingLinksAndKills) {
+TEST_F(TweenTest, ByTargetCallsMatchAPlainScanThroughRetargetsNestingLinksReplaysAndKills) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -420,7 +420,7 @@ TEST_F(TweenTest, ByTargetCallsMatchAPlainScanThroughRetargetsNestingLinksAndKil
         auto fresh = [&] { return Tweens::Float(0, 1, lengths[pick(4)], [](float) {}); };
         for (int op = 0; op < 600; ++op) {
             Tween any = scan.made.empty() ? Tween() : scan.made[static_cast<size_t>(pick(static_cast<int>(scan.made.size())))].tween;
-            switch (pick(9)) {
+            switch (pick(10)) {
                 case 0: {
                     Tween t = logged(fresh());
                     if (pick(2)) t.SetTarget(key());
@@ -430,10 +430,11 @@ TEST_F(TweenTest, ByTargetCallsMatchAPlainScanThroughRetargetsNestingLinksAndKil
                 }
                 case 1: any.SetTarget(key()); break;
                 case 2:
-                    switch (pick(4)) {
+                    switch (pick(5)) {
                         case 0: any.Kill(pick(2) == 0); break;
                         case 1: any.Complete(); break;
                         case 2: any.Pause(); break;
+                        case 3: any.Replay(); break;
                         default: any.Play(); break;
                     }
                     break;
@@ -454,6 +455,19 @@ TEST_F(TweenTest, ByTargetCallsMatchAPlainScanThroughRetargetsNestingLinksAndKil
                     }
                     Step();
                     break;
+                case 6: {
+                    if (scan.made.empty()) break;
+                    // Every other tween on its key, whatever state it is in itself.
+                    int keepId = -1;
+                    for (const auto& m : scan.made)
+                        if (m.tween == any) keepId = m.id;
+                    std::vector<int> want = scan.Matching(any.Target(), false);
+                    std::erase(want, keepId);
+                    killLog.clear();
+                    ASSERT_EQ(Tweens::KillOthers(any), static_cast<int>(want.size())) << "seed " << seed << " op " << op;
+                    ASSERT_EQ(killLog, want) << "seed " << seed << " op " << op;
+                    break;
+                }
                 default: {
                     const void* k = key();
                     ASSERT_EQ(Tweens::IsTweening(k), scan.Tweening(k)) << "seed " << seed << " op " << op;
@@ -523,4 +537,39 @@ TEST_F(TweenTest, ATweenInAFinishedOnesStorageRunsAsAFreshOne) {
         Step();  // the service lets the finished tween go
     }
     EXPECT_EQ(trace, (std::vector<std::string>{"old kill", "complete 1", "complete 2"}));
+}
+
+// A kept tween played again runs as a fresh one would: from the start, reading
+// its start value and running OnStart again, and stays listed by its
+// target. Handles that cannot be played again say so.
+TEST_F(TweenTest, AKeptTweenPlaysAgainAsIfJustMade) {
+    float value = 1;
+    int starts = 0, completes = 0;
+    int key = 0;
+    Tween t = Tweens::To<float>([&] { return value; }, [&](float v) { value = v; }, 5.0f, 0.25f)
+                  .SetEase(Ease::Linear)
+                  .SetTarget(&key)
+                  .SetAutoKill(false)
+                  .OnStart([&] { ++starts; })
+                  .OnComplete([&] { ++completes; });
+    Step(16);
+    EXPECT_FLOAT_EQ(value, 5.0f);
+    EXPECT_TRUE(t.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(&key));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        value = 3;
+        ASSERT_TRUE(t.Replay());
+        EXPECT_FLOAT_EQ(value, 3.0f);  // nothing drawn at once
+        EXPECT_TRUE(Tweens::IsTweening(&key));
+        Step(8);
+        EXPECT_FLOAT_EQ(value, 4.0f);  // from the start value read again
+        EXPECT_EQ(starts, 2 + round);
+        if (round == 0) Step(8);  // the second round is cut off mid-way
+    }
+    EXPECT_EQ(completes, 2);
+    EXPECT_EQ(Tweens::Kill(&key), 1);
+    EXPECT_FALSE(t.Replay());
+    EXPECT_FALSE(Tween().Replay());
+    EXPECT_FALSE(Tweens::NewSequence().Replay());
 }

@@ -233,6 +233,15 @@ TEST_F(EnemyHubTest, EachCreatureFlashesItsOwnMaterialAndACutFlashStillRestoresI
     EXPECT_EQ(a->EnemyRenderer()->sharedMaterial, a->flashMaterial);
     StepSeconds(0.5f);
     EXPECT_EQ(a->EnemyRenderer()->sharedMaterial, a->enemyMaterial);
+    // A finished flash is played again by the next hit, and goes with its creature.
+    a->OnDamage(1);
+    EXPECT_EQ(a->EnemyRenderer()->sharedMaterial, a->flashMaterial);
+    StepSeconds(0.5f);
+    EXPECT_EQ(a->EnemyRenderer()->sharedMaterial, a->enemyMaterial);
+    const void* flashKey = a->flashMaterial.get();  // a key only: never read
+    engine::Destroy(a->gameObject());
+    Step();
+    EXPECT_EQ(engine::Tweens::Kill(flashKey), 0);
 }
 
 TEST_F(EnemyHubTest, NoCreatureStandsWhereNoMeshReaches) {
