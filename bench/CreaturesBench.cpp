@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchCaves.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -181,6 +182,8 @@ void BM_ExplosionCrowd(benchmark::State& state) {
     AudioLibrarySO sounds;
     sounds.audioEvents = {&boom};
     engine::GameObject::Create("Audio")->AddComponent<AudioManager>()->audioLibraries = {&sounds};
+    // No call log, as on the desktop once a sound device is open.
+    engine::AudioEngine::Recorder().enabled = false;
     cave.type->maxHealth = 1e30f;
     cave.type->invulnerabilityDuration = 0;
     TileScriptableObject rock;
@@ -231,6 +234,7 @@ void BM_ExplosionCrowd(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
     state.counters["tiles"] = tiles;
     state.counters["creatures"] = benchmark::Counter(static_cast<double>(struck), benchmark::Counter::kAvgIterations);
+    engine::AudioEngine::Recorder().enabled = true;
 }
 BENCHMARK(BM_ExplosionCrowd)->Unit(benchmark::kMicrosecond);
 

@@ -75,6 +75,8 @@ Inst* Any(uint32_t id) {
 }
 
 void Record(AudioCall c) { S().recorder.Record(std::move(c)); }
+// Calls are built only while the log keeps them (a one-shot's pieces, the desktop game).
+bool Recording() { return S().recorder.enabled; }
 
 // The existing buses an event plays through, deepest first, master last.
 std::vector<const std::string*> BusChain(const std::string& eventPath) {
@@ -159,7 +161,7 @@ void EventInstance::start() {
     i->time = 0;
     i->fade = 1;
     ++i->starts;
-    Record({"start", i->desc.path, id});
+    if (Recording()) Record({"start", i->desc.path, id});
 }
 
 void EventInstance::stop(StopMode mode) {
@@ -178,7 +180,7 @@ void EventInstance::stop(StopMode mode) {
 void EventInstance::release() {
     Inst* i = Live(id);
     if (!i) return;
-    Record({"release", i->desc.path, id});
+    if (Recording()) Record({"release", i->desc.path, id});
     i->released = true;
     if (i->state == PlaybackState::Stopped) S().instances.erase(id);
 }
@@ -242,6 +244,7 @@ void EventInstance::set3DAttributes(Vector3 position) {
     Inst* i = Live(id);
     if (!i) return;
     i->position = position;
+    if (!Recording()) return;
     AudioCall c{"position", i->desc.path, id};
     c.position = position;
     Record(std::move(c));
@@ -342,6 +345,20 @@ std::string AudioEngine::FindEventPathByName(const std::string& name) {
     return {};
 }
 
+namespace {
+EventInstance CreateFrom(std::map<std::string, EventDescription>::const_iterator it) {
+    auto& s = S();
+    EnsureTicking();
+    uint32_t id = s.nextId++;
+    Inst& i = s.instances.try_emplace(id).first->second;
+    i.desc = it->second;
+    i.minDistance = i.desc.minDistance;
+    i.maxDistance = i.desc.maxDistance;
+    if (Recording()) Record({"create", it->first, id});
+    return EventInstance(id);
+}
+}  // namespace
+
 EventInstance AudioEngine::CreateInstance(const EventReference& event) {
     auto& s = S();
     auto it = s.events.find(event.path);
@@ -351,30 +368,25 @@ EventInstance AudioEngine::CreateInstance(const EventReference& event) {
                                         : "Audio event " + event.path + " does not exist; nothing will play");
         return {};
     }
-    EnsureTicking();
-    uint32_t id = s.nextId++;
-    Inst i;
-    i.desc = it->second;
-    i.minDistance = i.desc.minDistance;
-    i.maxDistance = i.desc.maxDistance;
-    s.instances.emplace(id, std::move(i));
-    Record({"create", event.path, id});
-    return EventInstance(id);
+    return CreateFrom(it);
 }
 
 void AudioEngine::PlayOneShot(const EventReference& event, Vector3 position) {
     auto& s = S();
-    if (!s.events.count(event.path)) {
+    auto it = s.events.find(event.path);
+    if (it == s.events.end()) {
         CreateInstance(event);  // warns once
         return;
     }
-    AudioCall c{"oneShot", event.path};
-    c.position = position;
-    Record(std::move(c));
+    if (Recording()) {
+        AudioCall c{"oneShot", event.path};
+        c.position = position;
+        Record(std::move(c));
+    }
     // The pieces of a one-shot are not recorded on their own.
     bool was = s.recorder.enabled;
     s.recorder.enabled = false;
-    EventInstance i = CreateInstance(event);
+    EventInstance i = CreateFrom(it);
     i.set3DAttributes(position);
     i.start();
     i.release();

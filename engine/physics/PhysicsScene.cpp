@@ -42,6 +42,7 @@ void PhysicsScene::Register(Collider* c) {
     c->slot = static_cast<int>(colliders.size());
     colliders.push_back(c);
     dirty = orderDirty = true;
+    ++registryVersion;
     EnsureSystem();
 }
 
@@ -71,6 +72,7 @@ void PhysicsScene::Unregister(Collider* c) {
     }
     c->slot = -1;
     dirty = orderDirty = true;
+    ++registryVersion;
 }
 
 void PhysicsScene::RegisterBody(Rigidbody* b) {
@@ -112,13 +114,19 @@ void PhysicsScene::Sync() {
         for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot = static_cast<int>(i);
         orderDirty = false;
     }
-    entries.clear();
-    entries.reserve(colliders.size());
+    // Entries are rewritten in place: mostly the same colliders as last time,
+    // so only their shapes and flags change. Whether a collider has a body is
+    // asked again only when colliders joined or left or the hierarchy changed
+    // (with neither, an entry's collider is the very one it held).
     solidEntryLayers = triggerEntryLayers = 0;
     const uint64_t version = World::Get().StructureVersion();
+    const bool sameHierarchy = version == entriesVersion && registryVersion == entriesRegistry;
+    size_t n = 0;
     for (Collider* c : colliders) {
         if (c->boundCell >= 0 || !c->IsLive()) continue;
-        Entry e;
+        if (n == entries.size()) entries.emplace_back();
+        Entry& e = entries[n++];
+        const bool same = sameHierarchy && e.c == c;
         e.c = c;
         e.s = c->Shape();
         e.id = c->GetInstanceID();
@@ -126,10 +134,13 @@ void PhysicsScene::Sync() {
         e.trigger = c->isTrigger;
         // Loose triggers look for contacts themselves, so a trigger needs no
         // body to meet static colliders; bound cells only meet movers.
-        e.mover = c->isTrigger || c->IsController() || c->AttachedRigidbodyAt(version) != nullptr;
+        if (!same) e.moves = c->IsController() || c->AttachedRigidbodyAt(version) != nullptr;
+        e.mover = e.trigger || e.moves;
         (e.trigger ? triggerEntryLayers : solidEntryLayers) |= 1u << e.layer;
-        entries.push_back(e);
     }
+    entries.resize(n);
+    entriesVersion = version;
+    entriesRegistry = registryVersion;
     hashStale = true;
     lonePassTaken = false;
 }

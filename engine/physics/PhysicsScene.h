@@ -47,6 +47,7 @@ public:
         uint8_t layer;
         bool trigger;
         bool mover;
+        bool moves;  // a controller or under a body
     };
     std::vector<Collider*> colliders;
     std::vector<Entry> entries;
@@ -193,6 +194,8 @@ public:
 private:
     bool dirty = true;
     bool orderDirty = true;
+    // The world's structure version and the registry's the entries' bodies were found at.
+    uint64_t entriesVersion = 0, registryVersion = 0, entriesRegistry = 0;
     bool hashStale = true;
     bool lonePassTaken = false;  // colliders joined or left since they were last sorted
     std::vector<uint32_t> hashFill;

@@ -1,10 +1,12 @@
 #include "game/Enemy/Explosion.h"
 
 #include <algorithm>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/core/StaticReset.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -57,21 +59,67 @@ struct Struck {
     TileDestroyable* tile;
     Enemy* enemy;
 };
+
+// A blast's lists, kept for the next one: one set per blast under way, as a
+// blast may set off another.
+struct BlastLists {
+    std::vector<TileDestroyable*> tiles;
+    std::vector<engine::Collider*> hits;
+    std::vector<Struck> list;
+    std::vector<const IDamageable*> tileKeys;
+    std::vector<engine::Handle<engine::Object>> alive;
+};
+struct BlastRoom {
+    std::vector<std::unique_ptr<BlastLists>> levels;
+    size_t depth = 0;
+    void Reset() { *this = BlastRoom(); }
+};
+BlastRoom& Room() {
+    static BlastRoom room;
+    return room;
+}
+
+// The lists of this blast for as long as it lasts.
+class BlastScope {
+public:
+    BlastScope() : room(Room()) {
+        if (room.depth == room.levels.size()) room.levels.push_back(std::make_unique<BlastLists>());
+        lists = room.levels[room.depth++].get();
+    }
+    ~BlastScope() {
+        lists->alive.clear();  // nothing is held past the blast
+        --room.depth;
+    }
+    BlastScope(const BlastScope&) = delete;
+    BlastScope& operator=(const BlastScope&) = delete;
+    BlastLists& operator*() const { return *lists; }
+
+private:
+    BlastRoom& room;
+    BlastLists* lists;
+};
 }  // namespace
 
+QUELMIRE_STATIC_RESET(ExplosionLists) { Room().Reset(); }
+
 void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePlayer, bool bigExplosion) {
+    BlastScope scope;
+    BlastLists& lists = *scope;
     // Tiles by grid square, taken as they are.
-    std::vector<TileDestroyable*> tiles =
-        LevelManager::GetNearbyDestructibleTiles(LevelManager::GetGridPosition(origin), radius);
+    std::vector<TileDestroyable*>& tiles = lists.tiles;
+    LevelManager::GetNearbyDestructibleTiles(LevelManager::GetGridPosition(origin), radius, tiles);
     int mask = (1 << Layers::Enemy) | (1 << Layers::Destructible) | (1 << Layers::Environment);
     if (damagePlayer) mask |= 1 << Layers::Player;
-    std::vector<engine::Collider*> hits = engine::Physics::OverlapSphere(origin, static_cast<float>(radius), mask);
-    std::vector<Struck> list;
+    std::vector<engine::Collider*>& hits = lists.hits;
+    engine::Physics::OverlapSphereNonAlloc(origin, static_cast<float>(radius), hits, mask);
+    std::vector<Struck>& list = lists.list;
+    list.clear();
     list.reserve(tiles.size() + hits.size());
     for (TileDestroyable* tile : tiles) list.push_back({tile, tile, tile, nullptr});
     // A struck thing counts once however many of its colliders the blast meets:
     // tiles are looked up by address, the rest among those found so far.
-    std::vector<const IDamageable*> tileKeys(tiles.begin(), tiles.end());
+    std::vector<const IDamageable*>& tileKeys = lists.tileKeys;
+    tileKeys.assign(tiles.begin(), tiles.end());
     std::sort(tileKeys.begin(), tileKeys.end(), std::less<>());
     const size_t firstFound = list.size();
     for (engine::Collider* c : hits) {
@@ -92,7 +140,7 @@ void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePla
                 t->OnAttacked(origin - go->transform()->position(), 25);
     }
     // Handles: a blast may remove what it strikes before the list ends.
-    std::vector<engine::Handle<engine::Object>> alive;
+    std::vector<engine::Handle<engine::Object>>& alive = lists.alive;
     alive.reserve(list.size());
     for (const Struck& s : list) alive.emplace_back(s.object);
     for (size_t i = 0; i < list.size(); ++i) {

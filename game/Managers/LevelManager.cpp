@@ -104,7 +104,13 @@ std::vector<ITile*> LevelManager::GetNearbyTiles(Vector2Int p, int radius) {
 
 std::vector<TileDestroyable*> LevelManager::GetNearbyDestructibleTiles(Vector2Int p, int radius) {
     std::vector<TileDestroyable*> out;
-    if (radius < 0) return out;
+    GetNearbyDestructibleTiles(p, radius, out);
+    return out;
+}
+
+void LevelManager::GetNearbyDestructibleTiles(Vector2Int p, int radius, std::vector<TileDestroyable*>& out) {
+    out.clear();
+    if (radius < 0) return;
     out.reserve(std::min<size_t>(static_cast<size_t>(2 * radius + 1) * static_cast<size_t>(2 * radius + 1), 4096));
     // Square by square, as GetNearbyTiles walks them. Plain tiles, most of
     // what a blast meets, skip the cast by their exact type.
@@ -116,7 +122,6 @@ std::vector<TileDestroyable*> LevelManager::GetNearbyDestructibleTiles(Vector2In
                                                                          : dynamic_cast<TileDestroyable*>(tile);
             if (destroyable && destroyable->CanBeDamaged()) out.push_back(destroyable);
         }
-    return out;
 }
 
 Cell* LevelManager::RandomNearbyCell(const Cell& origin, int min, int max, bool /*excludeEnvironment*/,

@@ -254,6 +254,8 @@ public:
     static std::vector<ITile*> GetNearbyTiles(engine::Vector2Int p, int radius);
     // The minable tiles still standing in the square of `radius` around p.
     static std::vector<TileDestroyable*> GetNearbyDestructibleTiles(engine::Vector2Int p, int radius);
+    // The same into `out` (emptied first), which keeps its room for the next call.
+    static void GetNearbyDestructibleTiles(engine::Vector2Int p, int radius, std::vector<TileDestroyable*>& out);
     static Cell* RandomNearbyCell(const Cell& origin, int min, int max, bool excludeEnvironment, engine::Vector2 axis);
     static Cell* RandomNearbyCell(const Cell& origin, int min, int max, bool includeEnvironment);
     static int WalkableTileDistance(const Cell* a, const Cell* b);

@@ -236,6 +236,10 @@ void TileDestroyable::OnInteract(Cell* cell, float damage) {
 }
 
 void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool disableSound) {
+    Hit(cell, false, damage, canChain, disableSound);
+}
+
+void TileDestroyable::Hit(Cell* cell, bool findCell, float damage, bool canChain, bool disableSound) {
     const Shared& cfg = Config();
     if (broken) return;
     if (auto* cover = overwriteObject.Get()) {
@@ -246,14 +250,14 @@ void TileDestroyable::DealDamage(Cell* cell, float damage, bool canChain, bool d
         }
     }
     // A hit that breaks the tile shows no bar: the tile is gone this frame.
-    if (!healthbar && hitPoints - damage > 0) AttachHealthbar();
+    if (!healthbar && cfg.healthbarTemplate && hitPoints - damage > 0) AttachHealthbar();
     hitPoints -= damage;
     if (healthbar) healthbar->OnAdjust(damage);
     if (scaleTween.IsActive()) scaleTween.Complete();
     if (tileData && !disableSound) PlayAtTile(tileData->impactSound);
     const bool chain = canChain && (!tileData || tileData->canChain);
     if (hitPoints <= 0) {
-        Destroyed(cell, chain, disableSound);
+        Destroyed(findCell ? LevelManager::PositionToTile(transform()->position()) : cell, chain, disableSound);
     } else {
         const engine::Vector3 punch{cfg.scaleSize, cfg.scaleSize, cfg.scaleSize};
         if (model) {
@@ -372,12 +376,12 @@ bool TileDestroyable::CanBeDamaged() { return !disabled && !broken; }
 
 void TileDestroyable::OnDamage(float damage) {
     if (disabled || broken) return;
-    DealDamage(LevelManager::PositionToTile(transform()->position()), damage, true, false);
+    Hit(nullptr, true, damage, true, false);
 }
 
 void TileDestroyable::OnDamageNoChain(float damage) {
     if (disabled || broken) return;
-    DealDamage(LevelManager::PositionToTile(transform()->position()), damage, false, false);
+    Hit(nullptr, true, damage, false, false);
 }
 
 void TileDestroyable::DisableObject() {

@@ -200,6 +200,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // DealDamage; `findCell`: the cell under the tile is looked up only if the hit breaks it.
+    void Hit(Cell* cell, bool findCell, float damage, bool canChain, bool disableSound);
     void StartChainIfRolled(bool canChain);
     void PlayBreakEffect();
     void AttachHealthbar();
