@@ -113,21 +113,26 @@ private:
     std::shared_ptr<State> state;
 };
 
-// A bag of subscriptions released together (a behaviour's OnDisable).
+// A bag of subscriptions released together (a behaviour's OnDisable). Its
+// list is made at the first subscription: most behaviours never make one.
 class SubscriptionSet {
 public:
-    void Add(Subscription s) { subs.push_back(std::move(s)); }
+    void Add(Subscription s) {
+        if (!subs) subs = std::make_unique<std::vector<Subscription>>();
+        subs->push_back(std::move(s));
+    }
     SubscriptionSet& operator+=(Subscription s) { Add(std::move(s)); return *this; }
     void Clear() {
-        auto old = std::move(subs);
-        subs.clear();
+        if (!subs) return;
+        auto old = std::move(*subs);
+        subs->clear();
         old.clear();
     }
-    size_t Size() const { return subs.size(); }
+    size_t Size() const { return subs ? subs->size() : 0; }
     ~SubscriptionSet() { Clear(); }
 
 private:
-    std::vector<Subscription> subs;
+    std::unique_ptr<std::vector<Subscription>> subs;
 };
 
 }  // namespace engine

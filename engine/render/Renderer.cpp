@@ -17,19 +17,21 @@ Material& Renderer::material() {
 std::vector<std::shared_ptr<Material>> Renderer::sharedMaterials() const {
     std::vector<std::shared_ptr<Material>> out;
     if (sharedMaterial) out.push_back(sharedMaterial);
-    out.insert(out.end(), extraMaterials.begin(), extraMaterials.end());
+    if (extraMaterials) out.insert(out.end(), extraMaterials->begin(), extraMaterials->end());
     return out;
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     ownsMaterial = false;
-    extraMaterials.clear();
+    extraMaterials.reset();
     if (materials.empty()) {
         sharedMaterial = nullptr;
         return;
     }
     sharedMaterial = std::move(materials.front());
-    extraMaterials.assign(std::make_move_iterator(materials.begin() + 1), std::make_move_iterator(materials.end()));
+    if (materials.size() > 1)
+        extraMaterials = std::make_unique<std::vector<std::shared_ptr<Material>>>(
+            std::make_move_iterator(materials.begin() + 1), std::make_move_iterator(materials.end()));
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }

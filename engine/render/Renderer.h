@@ -38,7 +38,7 @@ public:
 private:
     friend class RenderSystem;
     bool ownsMaterial = false;
-    std::vector<std::shared_ptr<Material>> extraMaterials;
+    std::unique_ptr<std::vector<std::shared_ptr<Material>>> extraMaterials;  // made when given
     int renderSlot = -1;  // place in the render system's list, -1 when not listed
 };
 

@@ -49,7 +49,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine, std::string routineName) 
         routine_detail::Destroy(h);
         return {};
     }
-    uint64_t id = ++nextRoutineId;
+    uint64_t id = routines.NextId();
     routines.push_back({id, std::move(routineName), h});
     // Run at once up to the first wait.
     size_t idx = routines.size() - 1;

@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a game object, with the engine's lifecycle.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,40 @@ private:
     };
     void TickRoutines(routine_detail::Phase phase);
     bool HasRoutines() const { return !routines.empty(); }
+    // The running routines and their id counter, made at the first start:
+    // most behaviours never run one.
+    class RoutineList {
+    public:
+        using List = std::vector<RunningRoutine>;
+        List::iterator begin() { return state ? state->list.begin() : None().begin(); }
+        List::iterator end() { return state ? state->list.end() : None().end(); }
+        List::const_iterator begin() const { return state ? state->list.cbegin() : None().cbegin(); }
+        List::const_iterator end() const { return state ? state->list.cend() : None().cend(); }
+        bool empty() const { return !state || state->list.empty(); }
+        size_t size() const { return state ? state->list.size() : 0; }
+        void clear() {
+            if (state) state->list.clear();
+        }
+        List::iterator erase(List::iterator it) { return state->list.erase(it); }
+        RunningRoutine& operator[](size_t i) { return state->list[i]; }
+        void push_back(RunningRoutine r) { Make().list.push_back(std::move(r)); }
+        uint64_t NextId() { return ++Make().nextId; }
+
+    private:
+        struct State {
+            List list;
+            uint64_t nextId = 0;
+        };
+        State& Make() {
+            if (!state) state = std::make_unique<State>();
+            return *state;
+        }
+        static List& None() {
+            static List none;
+            return none;
+        }
+        std::unique_ptr<State> state;
+    };
     void ClearRoutines();
     void CallOnEnable();
     void CallOnDisable();
@@ -93,8 +128,7 @@ private:
     bool destroyedInAwake = false;
     bool destroyFinished = false;
     int64_t creationOrder = 0;
-    std::vector<RunningRoutine> routines;
-    uint64_t nextRoutineId = 0;
+    RoutineList routines;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -9,6 +10,28 @@
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+// An object's tag. A scene uses a handful of tags over thousands of objects,
+// so each name is kept once and a tag points at it.
+class ObjectTag {
+public:
+    ObjectTag() = default;
+    ObjectTag(const char* name) : value(Intern(name ? std::string_view(name) : std::string_view())) {}
+    ObjectTag(const std::string& name) : value(Intern(name)) {}
+    const std::string& str() const { return *value; }
+    operator const std::string&() const { return *value; }
+    bool operator==(const ObjectTag& other) const { return value == other.value; }
+    bool operator==(const char* name) const { return *value == (name ? std::string_view(name) : std::string_view()); }
+    bool operator==(const std::string& name) const { return *value == name; }
+
+private:
+    static const std::string* Intern(std::string_view name);
+    static const std::string* Untagged() {
+        static const std::string* untagged = Intern("Untagged");
+        return untagged;
+    }
+    const std::string* value = Untagged();
+};
 
 class GameObject : public Object {
 public:
@@ -27,7 +50,7 @@ public:
     void SetActive(bool value);
 
     int layer = 0;
-    std::string tag = "Untagged";
+    ObjectTag tag;
     // Scene handle the root belongs to (-1: the persistent scene).
     int SceneHandle() const;
 

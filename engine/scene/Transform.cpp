@@ -9,6 +9,11 @@ namespace engine {
 
 Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
 
+const std::vector<Transform*>& Transform::NoChildren() {
+    static const std::vector<Transform*> none;
+    return none;
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parentTransform) t = t->parentTransform;
@@ -17,13 +22,13 @@ Transform* Transform::root() {
 
 int Transform::GetSiblingIndex() const {
     if (!parentTransform) return 0;
-    auto& c = parentTransform->childList;
+    auto& c = *parentTransform->childList;
     return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parentTransform) return;
-    auto& c = parentTransform->childList;
+    auto& c = *parentTransform->childList;
     c.erase(std::find(c.begin(), c.end(), this));
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
@@ -39,14 +44,14 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 Transform* Transform::Find(const std::string& childName) const {
-    for (Transform* c : childList)
+    for (Transform* c : children())
         if (c->gameObject()->name == childName) return c;
     return nullptr;
 }
 
 void Transform::DetachFromParent() {
     if (!parentTransform) return;
-    auto& c = parentTransform->childList;
+    auto& c = *parentTransform->childList;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parentTransform = nullptr;
 }
@@ -60,7 +65,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     DetachFromParent();
     parentTransform = newParent;
-    if (newParent) newParent->childList.push_back(this);
+    if (newParent) {
+        if (!newParent->childList) newParent->childList = std::make_unique<std::vector<Transform*>>();
+        newParent->childList->push_back(this);
+    }
     gameObject()->RefreshActiveInHierarchy();
     World::Get().BumpStructureVersion();
     if (worldPositionStays) {

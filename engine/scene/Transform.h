@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale in a parent hierarchy.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -14,9 +16,9 @@ public:
     Vector3 localScale{1, 1, 1};
 
     Transform* parent() const { return parentTransform; }
-    const std::vector<Transform*>& children() const { return childList; }
-    int childCount() const { return static_cast<int>(childList.size()); }
-    Transform* GetChild(int i) const { return childList.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const { return childList ? *childList : NoChildren(); }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int i) const { return children().at(static_cast<size_t>(i)); }
     Transform* root();
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -54,8 +56,10 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    static const std::vector<Transform*>& NoChildren();
     Transform* parentTransform = nullptr;
-    std::vector<Transform*> childList;
+    // Made at the first child: most objects have none.
+    std::unique_ptr<std::vector<Transform*>> childList;
 };
 
 }  // namespace engine

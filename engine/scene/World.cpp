@@ -319,12 +319,12 @@ void World::FinishDestroy(const std::vector<GameObject*>& gos, const std::vector
         if (parent && !parent->gameObject()->inSweep) survivingParents.push_back(parent);
         go->transform()->parentTransform = nullptr;
         // Children were marked with their parent and go in this batch too.
-        go->transform()->childList.clear();
+        if (go->transform()->childList) go->transform()->childList->clear();
     }
     std::sort(survivingParents.begin(), survivingParents.end());
     survivingParents.erase(std::unique(survivingParents.begin(), survivingParents.end()), survivingParents.end());
     for (Transform* parent : survivingParents)
-        std::erase_if(parent->childList, [](Transform* t) { return t->gameObject()->inSweep; });
+        if (parent->childList) std::erase_if(*parent->childList, [](Transform* t) { return t->gameObject()->inSweep; });
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& p) { return p->inSweep; });
     BumpStructureVersion();
 }
