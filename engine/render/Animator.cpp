@@ -73,7 +73,7 @@ void Animator::Enter(const std::string& stateName, float normalizedTime, float f
     if (!runtimeAnimatorController || !runtimeAnimatorController->Find(stateName)) {
         if (std::find(warned.begin(), warned.end(), stateName) == warned.end()) {
             warned.push_back(stateName);
-            Log::Warning("Animator on '" + (gameObject() ? gameObject()->name : std::string("?")) + "' has no state '" +
+            Log::Warning("Animator on '" + (gameObject() ? gameObject()->name.str() : std::string("?")) + "' has no state '" +
                          stateName + "'");
         }
         return;

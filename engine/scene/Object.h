@@ -1,13 +1,54 @@
 #pragma once
 // Base of everything that lives in a scene, and the weak Handle to it.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace engine {
 
 class GameObject;
+
+// An object's name. A scene holds thousands of objects under a few hundred
+// names, and components mostly carry none, so each name is kept once and an
+// object points at it. Reads as a const std::string.
+class ObjectName {
+public:
+    ObjectName() = default;
+    ObjectName(const char* text) : value(Intern(text ? std::string_view(text) : std::string_view())) {}
+    ObjectName(const std::string& text) : value(Intern(text)) {}
+    ObjectName(std::string_view text) : value(Intern(text)) {}
+    const std::string& str() const { return *value; }
+    operator const std::string&() const { return *value; }
+    const char* c_str() const { return value->c_str(); }
+    bool empty() const { return value->empty(); }
+    size_t size() const { return value->size(); }
+    size_t length() const { return value->size(); }
+    size_t find(std::string_view s, size_t pos = 0) const { return value->find(s, pos); }
+    size_t rfind(std::string_view s, size_t pos = std::string::npos) const { return value->rfind(s, pos); }
+    std::string substr(size_t pos, size_t n = std::string::npos) const { return value->substr(pos, n); }
+    bool starts_with(std::string_view s) const { return value->starts_with(s); }
+    bool ends_with(std::string_view s) const { return value->ends_with(s); }
+    ObjectName& operator+=(std::string_view s) { return *this = ObjectName(*value + std::string(s)); }
+
+    friend bool operator==(const ObjectName& a, const ObjectName& b) { return a.value == b.value; }
+    friend bool operator==(const ObjectName& a, const char* b) { return *a.value == (b ? std::string_view(b) : std::string_view()); }
+    friend bool operator==(const ObjectName& a, const std::string& b) { return *a.value == b; }
+    friend bool operator<(const ObjectName& a, const ObjectName& b) { return *a.value < *b.value; }
+    friend std::string operator+(const ObjectName& a, const char* b) { return *a.value + b; }
+    friend std::string operator+(const ObjectName& a, const std::string& b) { return *a.value + b; }
+    friend std::string operator+(const ObjectName& a, char b) { return *a.value + b; }
+    friend std::string operator+(const char* a, const ObjectName& b) { return a + *b.value; }
+    friend std::string operator+(const std::string& a, const ObjectName& b) { return a + *b.value; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectName& n);
+
+private:
+    static const std::string* Intern(std::string_view text);
+    static const std::string* Empty();
+    const std::string* value = Empty();
+};
 
 class Object {
 public:
@@ -16,7 +57,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    std::string name;
+    ObjectName name;
 
     int64_t GetInstanceID() const { return instanceId; }
     // Cheaper than a cast on paths that see every object of a scene.

@@ -7,7 +7,7 @@ namespace game {
 
 namespace {
 void ReportMissingEvent(const engine::Behaviour& b, const char* type) {
-    std::string where = b.gameObject() ? b.gameObject()->name : std::string("?");
+    std::string where = b.gameObject() ? b.gameObject()->name.str() : std::string("?");
     engine::Log::Error(std::string("Missing reference: the ") + type + " on '" + where + "' has no Event to register with.");
 }
 }  // namespace

@@ -43,7 +43,7 @@ public:
 private:
     friend class TypedGameEvent<T>;
     void ReportMissingEvent() const {
-        std::string where = gameObject() ? gameObject()->name : std::string("?");
+        std::string where = gameObject() ? gameObject()->name.str() : std::string("?");
         engine::Log::Error("Missing reference: the channel listener on '" + where + "' has no Event to register with.");
     }
     channel_detail::ListenerLinks<TypedGameEventListener> links;

@@ -91,7 +91,7 @@ TEST_F(CampStationsTest, EveryStationsPanelOpensFromItsSignAndTakesThePointerAbo
             engine::Rect r = control->GetComponent<engine::RectTransform>()->ScreenRect();
             engine::GameObject* top = engine::EventSystem::current()->RaycastTop({r.x + r.width / 2, r.y + r.height / 2});
             EXPECT_TRUE(Under(top, control->gameObject()))
-                << control->gameObject()->name << " is under " << (top ? top->name : std::string("nothing"));
+                << control->gameObject()->name << " is under " << (top ? top->name.str() : std::string("nothing"));
         }
         EXPECT_GT(controls, 0);
         popup->Hide();
