@@ -203,6 +203,7 @@ void BM_ExplosionCrowd(benchmark::State& state) {
         tile->col = go->AddComponent<engine::BoxCollider>();
         tile->Init(&rock);
         LevelManager::Tiles.Set({cell->x, cell->y}, tile);
+        tile->BindToCell();  // as the floor builder hands standing tiles to their cells
         ++tiles;
     }
     std::vector<Enemy*> crowd;

@@ -188,6 +188,40 @@ engine::Tween TileDestroyable::SizeSprite(float duration, std::function<engine::
         .SetLink(this);
 }
 
+namespace {
+struct SpritePunch {
+    engine::Vector2 rest;
+    bool midway = false;
+};
+}  // namespace
+
+bool TileDestroyable::HasKeptPunch(float duration) const {
+    return scaleTween.IsActive() && scaleTween.Target() == meshRenderer && scaleTween.Duration(false) == duration;
+}
+
+void TileDestroyable::PunchSprite(float duration) {
+    // Kept after it ends and played again by the next hit: a blast punches
+    // every tile it meets.
+    if (HasKeptPunch(duration) && scaleTween.Replay()) return;
+    auto punch = std::make_shared<SpritePunch>();
+    scaleTween = engine::Tweens::Float(0, 1, duration,
+                                       [this, punch](float e) {
+                                           const float s = Config().scaleSize;
+                                           const engine::Vector3 o = engine::Tweens::PunchOffset({s, s, s}, e, 1, 1);
+                                           meshRenderer->size = {punch->rest.x * (1 + o.x), punch->rest.y * (1 + o.y)};
+                                           punch->midway = e < 1;
+                                       })
+                     .SetEase(engine::Ease::Linear)
+                     .SetTarget(meshRenderer)
+                     .SetLink(this)
+                     .SetAutoKill(false)
+                     // Taken when the punch starts, as a transform's scale would be;
+                     // one played again mid-way swings about the same rest.
+                     .OnStart([this, punch] {
+                         if (!punch->midway) punch->rest = meshRenderer->size;
+                     });
+}
+
 void TileDestroyable::ShowModel(bool visible) {
     if (auto* m = model.Get()) m->SetActive(visible);
     else if (meshRenderer) meshRenderer->SetEnabled(visible);
@@ -253,7 +287,10 @@ void TileDestroyable::Hit(Cell* cell, bool findCell, float damage, bool canChain
     if (!healthbar && cfg.healthbarTemplate && hitPoints - damage > 0) AttachHealthbar();
     hitPoints -= damage;
     if (healthbar) healthbar->OnAdjust(damage);
-    if (scaleTween.IsActive()) scaleTween.Complete();
+    // A kept punch played again takes over from a running one where it stands,
+    // so only a hit that breaks the tile completes it first.
+    const bool punchAgain = hitPoints > 0 && !model && HasKeptPunch(cfg.scaleTime);
+    if (scaleTween.IsActive() && !punchAgain) scaleTween.Complete();
     if (tileData && !disableSound) PlayAtTile(tileData->impactSound);
     const bool chain = canChain && (!tileData || tileData->canChain);
     if (hitPoints <= 0) {
@@ -263,7 +300,7 @@ void TileDestroyable::Hit(Cell* cell, bool findCell, float damage, bool canChain
         if (model) {
             scaleTween = engine::Tweens::PunchScale(model->transform(), punch, cfg.scaleTime, 1, 1);
         } else if (meshRenderer) {
-            scaleTween = SizeSprite(cfg.scaleTime, [punch](float e) { return engine::Tweens::PunchOffset(punch, e, 1, 1); });
+            PunchSprite(cfg.scaleTime);
         }
         if (Unlocked(cfg.moolahMinerSkill) && cfg.playerLuck) {
             const float t = engine::Mathf::Clamp01(cfg.moolahMinerCurve.Evaluate(engine::Random::value()));

@@ -202,6 +202,9 @@ public:
 private:
     // DealDamage; `findCell`: the cell under the tile is looked up only if the hit breaks it.
     void Hit(Cell* cell, bool findCell, float damage, bool canChain, bool disableSound);
+    // The hit punch on the sprite (tiles with no model object).
+    void PunchSprite(float duration);
+    bool HasKeptPunch(float duration) const;
     void StartChainIfRolled(bool canChain);
     void PlayBreakEffect();
     void AttachHealthbar();

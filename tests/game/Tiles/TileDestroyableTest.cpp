@@ -172,17 +172,22 @@ TEST_F(TileTest, ATemplateTilesSpriteTakesThePunchAsAModelWouldAndRestsWhenRemad
     auto* drawn = model->AddComponent<engine::SpriteRenderer>();
     drawn->size = tile->meshRenderer->size;
     const float punch = tile->Config().scaleSize;
-    engine::Tweens::PunchScale(model->transform(), {punch, punch, punch}, tile->Config().scaleTime, 1, 1);
-    tile->DealDamage(CellOf(tile), 1, false, true);
-    bool moved = false;
-    for (int frame = 0; frame < 20; ++frame) {
-        Step();
-        const engine::Vector2 a = tile->meshRenderer->WorldSize(), b = drawn->WorldSize();
-        EXPECT_NEAR(a.x, b.x, 1e-5f) << frame;
-        EXPECT_NEAR(a.y, b.y, 1e-5f) << frame;
-        moved = moved || std::fabs(a.x - rest.x) > 0.01f;
+    // The second hit plays the first one's punch again, and the third cuts it off.
+    for (int hit = 0; hit < 3; ++hit) {
+        SCOPED_TRACE(hit);
+        engine::Tweens::Complete(model->transform());
+        engine::Tweens::PunchScale(model->transform(), {punch, punch, punch}, tile->Config().scaleTime, 1, 1);
+        tile->DealDamage(CellOf(tile), 0.5f, false, true);
+        bool moved = false;
+        for (int frame = 0; frame < (hit == 1 ? 5 : 20); ++frame) {
+            Step();
+            const engine::Vector2 a = tile->meshRenderer->WorldSize(), b = drawn->WorldSize();
+            EXPECT_NEAR(a.x, b.x, 1e-5f) << frame;
+            EXPECT_NEAR(a.y, b.y, 1e-5f) << frame;
+            moved = moved || std::fabs(a.x - rest.x) > 0.01f;
+        }
+        EXPECT_TRUE(moved);
     }
-    EXPECT_TRUE(moved);
     EXPECT_NEAR(tile->meshRenderer->WorldSize().x, rest.x, 1e-5f);
 
     // The bomb's endless shake stops, at rest, when the tile is made anew.
