@@ -223,12 +223,12 @@ void TileDestroyable::PunchSprite(float duration) {
 }
 
 void TileDestroyable::ShowModel(bool visible) {
-    if (auto* m = model.Get()) m->SetActive(visible);
+    if (auto* m = model) m->SetActive(visible);
     else if (meshRenderer) meshRenderer->SetEnabled(visible);
 }
 
 engine::Tween TileDestroyable::ShakeModel(float duration, engine::Vector3 strength, int vibrato) {
-    if (auto* m = model.Get()) return engine::Tweens::ShakeScale(m->transform(), duration, strength, vibrato).SetLink(m);
+    if (auto* m = model) return engine::Tweens::ShakeScale(m->transform(), duration, strength, vibrato).SetLink(m);
     if (!meshRenderer) return {};
     return SizeSprite(duration, [strength, vibrato](float e) { return engine::Tweens::ShakeOffset(strength, e, vibrato); });
 }

@@ -149,7 +149,8 @@ public:
     // The visible model, scaled by the hit punch. Unset: the sprite is the
     // model, on the tile's own object, and the punch sizes the sprite (a cave
     // pools hundreds of tiles; a second object each was most of their cost).
-    engine::Handle<engine::GameObject> model;
+    // The tile's own object or one under it, so it goes with the tile.
+    engine::GameObject* model = nullptr;
     // Parts of the tile's own object or of its model, which go with it.
     engine::Collider* col = nullptr;
     engine::SpriteRenderer* meshRenderer = nullptr;
@@ -169,7 +170,7 @@ public:
     bool wasCrit = false;
     bool disabled = false;
 
-    engine::GameObject* Model() const { return model.Get(); }
+    engine::GameObject* Model() const { return model; }
     // Shows or hides the model (the sprite, where that is the model).
     void ShowModel(bool visible);
     // Shakes the model's scale (the sprite's size, where that is the model).

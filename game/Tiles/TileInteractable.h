@@ -2,6 +2,7 @@
 // Base of the tiles the player can use: the hover outline in the tile's
 // rarity colour and a channel raised on use.
 #include <functional>
+#include <memory>
 
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
@@ -19,7 +20,22 @@ public:
     ItemScriptableObject::ItemRarities tileRarity = ItemScriptableObject::ItemRarities::Junk;
     GameEvent* onInteraction = nullptr;
     // The template's own response to a use (buttons), after the channel.
-    std::function<void()> onInteract;
+    // Made only where one is set: a cave's hundreds of rocks have none.
+    class Response {
+    public:
+        Response& operator=(std::function<void()> call) {
+            response = call ? std::make_unique<std::function<void()>>(std::move(call)) : nullptr;
+            return *this;
+        }
+        explicit operator bool() const { return response != nullptr; }
+        void operator()() const {
+            if (response) (*response)();
+        }
+
+    private:
+        std::unique_ptr<std::function<void()>> response;
+    };
+    Response onInteract;
     bool disableOutline = false;
     // False: the player cannot target the tile.
     bool Interactable = true;
