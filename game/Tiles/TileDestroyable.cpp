@@ -172,28 +172,31 @@ void TileDestroyable::PlayBreakEffect() {
         if (engine::ParticleSystem* ps = part->Get()) ps->Emit(ps->emission.burstCount);
 }
 
-engine::Tween TileDestroyable::SizeSprite(float duration, std::function<engine::Vector3(float)> offset) {
-    engine::SpriteRenderer* r = meshRenderer;
-    auto rest = std::make_shared<engine::Vector2>();
-    // Taken when the tween starts, as a transform's scale would be.
-    return engine::Tweens::Float(0, 1, duration,
-                                 [r, rest, started = false, offset = std::move(offset)](float e) mutable {
-                                     if (!started) *rest = r->size;
-                                     started = true;
-                                     const engine::Vector3 o = offset(e);
-                                     r->size = {rest->x * (1 + o.x), rest->y * (1 + o.y)};
-                                 })
-        .SetEase(engine::Ease::Linear)
-        .SetTarget(meshRenderer)
-        .SetLink(this);
-}
-
 namespace {
-struct SpritePunch {
-    engine::Vector2 rest;
+struct SpriteRest {
+    engine::Vector2 size;
     bool midway = false;
 };
 }  // namespace
+
+engine::Tween TileDestroyable::SizeSprite(float duration, std::function<engine::Vector3(float)> offset) {
+    engine::SpriteRenderer* r = meshRenderer;
+    auto rest = std::make_shared<SpriteRest>();
+    return engine::Tweens::Float(0, 1, duration,
+                                 [r, rest, offset = std::move(offset)](float e) {
+                                     const engine::Vector3 o = offset(e);
+                                     r->size = {rest->size.x * (1 + o.x), rest->size.y * (1 + o.y)};
+                                     rest->midway = e < 1;
+                                 })
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(r)
+        .SetLink(this)
+        // Taken when the tween starts, as a transform's scale would be; one
+        // played again mid-way swings about the same rest.
+        .OnStart([r, rest] {
+            if (!rest->midway) rest->size = r->size;
+        });
+}
 
 bool TileDestroyable::HasKeptPunch(float duration) const {
     return scaleTween.IsActive() && scaleTween.Target() == meshRenderer && scaleTween.Duration(false) == duration;
@@ -203,23 +206,10 @@ void TileDestroyable::PunchSprite(float duration) {
     // Kept after it ends and played again by the next hit: a blast punches
     // every tile it meets.
     if (HasKeptPunch(duration) && scaleTween.Replay()) return;
-    auto punch = std::make_shared<SpritePunch>();
-    scaleTween = engine::Tweens::Float(0, 1, duration,
-                                       [this, punch](float e) {
-                                           const float s = Config().scaleSize;
-                                           const engine::Vector3 o = engine::Tweens::PunchOffset({s, s, s}, e, 1, 1);
-                                           meshRenderer->size = {punch->rest.x * (1 + o.x), punch->rest.y * (1 + o.y)};
-                                           punch->midway = e < 1;
-                                       })
-                     .SetEase(engine::Ease::Linear)
-                     .SetTarget(meshRenderer)
-                     .SetLink(this)
-                     .SetAutoKill(false)
-                     // Taken when the punch starts, as a transform's scale would be;
-                     // one played again mid-way swings about the same rest.
-                     .OnStart([this, punch] {
-                         if (!punch->midway) punch->rest = meshRenderer->size;
-                     });
+    scaleTween = SizeSprite(duration, [this](float e) {
+                     const float s = Config().scaleSize;
+                     return engine::Tweens::PunchOffset({s, s, s}, e, 1, 1);
+                 }).SetAutoKill(false);
 }
 
 void TileDestroyable::ShowModel(bool visible) {
