@@ -191,6 +191,12 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
                                        : geom::SqrDistSegmentObb(o.a, o.b, box.box);
         return d2 < o.radius * o.radius;
     }
+    // Ball against ball, a blast against a crowd: what the segment test works
+    // out for two points, without the segments.
+    if (a.kind == K::Sphere && b.kind == K::Sphere) {
+        const float r = a.radius + b.radius;
+        return Vector3::Dot(a.a - b.a, a.a - b.a) < r * r;
+    }
     // Round shapes: both are segments (a sphere is a zero-length one).
     Vector3 c1, c2;
     float d2 = geom::ClosestSegmentSegment(a.a, a.b, b.a, b.b, c1, c2);

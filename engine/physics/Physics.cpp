@@ -186,15 +186,7 @@ void OverlapShapeInto(const WorldShape& q, int mask, QueryTriggerInteraction qt,
     out.clear();
     OverlapCandidates(
         s, q, mask, HitTriggers(qt), [&](const geom::Column& c) { return ShapeOverlapsColumn(q, c); },
-        [&](const PhysicsScene::Entry& e) {
-            // Ball against ball, the blast against a crowd: what the segment test
-            // works out for two points, without the segments.
-            if (q.kind == WorldShape::Kind::Sphere && e.s.kind == WorldShape::Kind::Sphere) {
-                const float r = q.radius + e.s.radius;
-                return Vector3::Dot(q.a - e.s.a, q.a - e.s.a) < r * r;
-            }
-            return ShapesOverlap(q, e.s);
-        },
+        [&](const PhysicsScene::Entry& e) { return ShapesOverlap(q, e.s); },
         [&](Collider* c, bool) {
             if (c) out.push_back(c);
         });
