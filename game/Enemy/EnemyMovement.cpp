@@ -160,9 +160,26 @@ Routine EnemyMovement::JumpRoutine(Vector3 target) {
 
 void EnemyMovement::Knockback(Vector3 direction, float resistance) {
     MainScript->EnemyAIScript()->SetEnemyState(EnemyStates::Default);
-    Vector3 force{-30 * direction.x / resistance, 0, -30 * direction.z / resistance};
+    knockbackForce = {-30 * direction.x / resistance, 0, -30 * direction.z / resistance};
+    knockbackType = MainScript->Attributes();
+    if (KnockbackAgain()) return;
     if (knockbackRoutine) StopRoutine(knockbackRoutine);
-    knockbackRoutine = StartRoutine(KnockbackRoutine(force));
+    knockbackRoutine = StartRoutine(KnockbackRoutine());
+}
+
+bool EnemyMovement::KnockbackAgain() {
+    // A crowd in a blast is hit while it slides: the slide waiting at one of
+    // its waits starts over in place rather than being stopped and made anew.
+    // Only when it is this behaviour's one live routine (so the last, as a new
+    // one would be) and not running now (its wait is cleared while it runs).
+    if (!knockbackRoutine || !isActiveAndEnabled() || RoutineCount() != 1 || !IsRoutineRunning(knockbackRoutine))
+        return false;
+    const engine::WaitState::Kind kind = knockbackFrame.promise().wait.kind;
+    if (kind == engine::WaitState::Kind::None || kind == engine::WaitState::Kind::Child) return false;
+    ++knockbackHits;
+    // Waits for the next frame, as a new slide's first wait does.
+    NextFrame{}.await_suspend(knockbackFrame);
+    return true;
 }
 
 void EnemyMovement::PlaceOnMesh(Vector3 slideStart) {
@@ -181,44 +198,70 @@ void EnemyMovement::PlaceOnMesh(Vector3 slideStart) {
     }
 }
 
-Routine EnemyMovement::KnockbackRoutine(Vector3 force) {
-    EnemyAttributesScriptableObject* a = MainScript->Attributes();
-    co_await NextFrame{};
-    const Vector3 slideStart = transform()->position();
-    MainScript->SetStunned(true);
-    if (agent) agent->SetEnabled(false);
-    if (rb) {
-        rb->isKinematic = false;
-        rb->AddForce(force, engine::ForceMode::VelocityChange);
+namespace {
+// Hands a routine its own frame and goes straight on.
+struct OwnFrame {
+    engine::Routine::Handle& frame;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(engine::Routine::Handle h) const noexcept {
+        frame = h;
+        return false;
     }
-    co_await engine::WaitFixed{};
-    const double knockbackTime = engine::Time::time;
-    const float threshold = a->knockbackMinThreshold, maxDuration = a->knockbackMaxDuration;
-    // A frame loop rather than a predicate wait: the slide may be cut off by
-    // a new hit while it waits.
-    do {
+    void await_resume() const noexcept {}
+};
+}  // namespace
+
+Routine EnemyMovement::KnockbackRoutine() {
+    co_await OwnFrame{knockbackFrame};
+    co_await NextFrame{};
+    // One pass a hit: a hit during the pass sends the routine back to a
+    // frame's wait (KnockbackAgain), after which the pass starts over.
+    for (;;) {
+        const uint32_t hit = knockbackHits;
+        EnemyAttributesScriptableObject* a = knockbackType;
+        const Vector3 force = knockbackForce;
+        const Vector3 slideStart = transform()->position();
+        MainScript->SetStunned(true);
+        if (agent) agent->SetEnabled(false);
+        if (rb) {
+            rb->isKinematic = false;
+            rb->AddForce(force, engine::ForceMode::VelocityChange);
+        }
+        co_await engine::WaitFixed{};
+        if (knockbackHits != hit) continue;
+        const double knockbackTime = engine::Time::time;
+        const float threshold = a->knockbackMinThreshold, maxDuration = a->knockbackMaxDuration;
+        // A frame loop rather than a predicate wait: the slide may be cut off by
+        // a new hit while it waits.
+        bool hitAgain = false;
+        do {
+            co_await NextFrame{};
+            hitAgain = knockbackHits != hit;
+        } while (!hitAgain && rb && !(rb->speed() < threshold) && !(engine::Time::time > knockbackTime + maxDuration));
+        if (hitAgain) continue;
+        if (rb) {
+            rb->isKinematic = false;
+            rb->velocity = {};
+            rb->angularVelocity = {};
+            rb->isKinematic = true;
+        }
+        PlaceOnMesh(slideStart);
+        co_await engine::WaitSeconds{a->knockbackStunDuration};
+        if (knockbackHits != hit) continue;
+        Freeze(false);
+        Enemy* hub = MainScript;
+        bool near = hub->HasTarget() && hub->TargetDistance() < a->targetDetectionRadius;
+        hub->EnemyAIScript()->SetEnemyState(near ? EnemyStates::Chase : EnemyStates::Idle);
+        if (hub->TimeFrozen()) {
+            // Frozen meanwhile: the freeze keeps the creature held.
+            Freeze(true);
+        } else {
+            hub->SetStunned(false);
+        }
+        knockbackRoutine = {};
         co_await NextFrame{};
-    } while (rb && !(rb->speed() < threshold) && !(engine::Time::time > knockbackTime + maxDuration));
-    if (rb) {
-        rb->isKinematic = false;
-        rb->velocity = {};
-        rb->angularVelocity = {};
-        rb->isKinematic = true;
+        co_return;
     }
-    PlaceOnMesh(slideStart);
-    co_await engine::WaitSeconds{a->knockbackStunDuration};
-    Freeze(false);
-    Enemy* hub = MainScript;
-    bool near = hub->HasTarget() && hub->TargetDistance() < a->targetDetectionRadius;
-    hub->EnemyAIScript()->SetEnemyState(near ? EnemyStates::Chase : EnemyStates::Idle);
-    if (hub->TimeFrozen()) {
-        // Frozen meanwhile: the freeze keeps the creature held.
-        Freeze(true);
-    } else {
-        hub->SetStunned(false);
-    }
-    knockbackRoutine = {};
-    co_await NextFrame{};
 }
 
 void EnemyMovement::OnDestroy() {

@@ -2,6 +2,7 @@
 // Moves the creature over the cave's navigation mesh and keeps a rigid body for
 // pushes: walking and flying to points, hops, turning, spinning, freezing and
 // the knockback slide of a hit.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Vector.h"
@@ -19,6 +20,7 @@ namespace game {
 
 class Enemy;
 struct EnemyMovementAttributes;
+class EnemyAttributesScriptableObject;
 
 class EnemyMovement : public engine::Behaviour {
 public:
@@ -55,7 +57,8 @@ public:
 
 private:
     engine::Routine JumpRoutine(engine::Vector3 target);
-    engine::Routine KnockbackRoutine(engine::Vector3 force);
+    engine::Routine KnockbackRoutine();
+    bool KnockbackAgain();
     void PlaceOnMesh(engine::Vector3 slideStart);
 
     engine::Rigidbody* rb = nullptr;
@@ -63,6 +66,12 @@ private:
     bool jumping = false;
     bool midJump = false;
     engine::RoutineHandle knockbackRoutine;
+    // The running slide's own frame, so the next hit can start it over
+    // instead of making another; what that hit set it off with.
+    engine::Routine::Handle knockbackFrame;
+    uint32_t knockbackHits = 0;
+    engine::Vector3 knockbackForce;
+    EnemyAttributesScriptableObject* knockbackType = nullptr;
     engine::Tween shadowDelay;
 };
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CreatureFixture.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/StaticReset.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
@@ -13,7 +17,20 @@ using namespace creature_test;
 
 namespace {
 
-class EnemyHubTest : public CreatureFixture {};
+class EnemyHubTest : public CreatureFixture {
+protected:
+    // A fresh world, floor and random source, as the fixture starts.
+    void Restart() {
+        engine::World::Reset();
+        engine::AssetRegistry::Reset();
+        engine::ResetAllStatics();
+        engine::Random::SetSource(std::make_shared<engine::ScriptedRandomSource>());
+        game::CreatureTestFloor::InstallGrid(16, 16, {}, {2, 2});
+        target = game::CreatureTestFloor::CreateTarget(Cell(12, 12));
+    }
+};
+
+engine::Routine WaitLong() { co_await engine::WaitSeconds{1000}; }
 
 TEST_F(EnemyHubTest, HitsInsideTheInvulnerableWindowHaveNoEffect) {
     struct Case {
@@ -130,6 +147,60 @@ TEST_F(EnemyHubTest, KnockbackSpeedFollowsTheResistanceAndTheHitsFactor) {
         EXPECT_FLOAT_EQ(type->knockbackResistance, c.resistance);  // play never writes the type
         engine::Destroy(e->gameObject());
         Step();
+    }
+}
+
+// A hit while a knockback runs starts the slide over. The running slide is
+// started over in place when it is the movement's only routine, else stopped
+// and made anew (an idle routine beside it forces that): both must give the
+// same frames, whatever stage of the slide the later hits land in.
+TEST_F(EnemyHubTest, AHitDuringAKnockbackPlaysTheSameWhetherTheSlideIsKeptOrMadeAnew) {
+    struct Frame {
+        Vector3 position, velocity;
+        bool stunned, agentOn;
+        EnemyStates state;
+        int stateChanges;
+        bool operator==(const Frame&) const = default;
+    };
+    auto play = [&](const std::vector<int>& hitFrames, bool anew) {
+        Restart();
+        Attr* type = Type();
+        type->invulnerabilityDuration = 0;
+        type->knockbackMaxDuration = 0.1f;
+        type->knockbackStunDuration = 0.1f;
+        Enemy* e = Spawn(type, Cell(6, 8));
+        PlaceTarget(Cell(9, 8));
+        StepSeconds(0.25f);
+        if (anew) e->EnemyMovementScript()->StartRoutine(WaitLong());
+        int changes = 0;
+        auto sub = e->EnemyAIScript()->OnStateChanged.Subscribe([&](EnemyStates, EnemyStates) { ++changes; });
+        auto* body = e->gameObject()->GetComponent<engine::Rigidbody>();
+        std::vector<Frame> frames;
+        for (int f = 0; f < 48; ++f) {
+            for (size_t i = 0; i < hitFrames.size(); ++i)
+                if (hitFrames[i] == f) {
+                    // Each hit pushes from elsewhere, so a stale push shows.
+                    PlaceTarget(e->transform()->position() + Vector3{i % 2 ? -3.0f : 3.0f, 0, 1.0f + static_cast<float>(i)});
+                    e->OnDamage(1, i % 2 ? 1.0f : game::Explosion::KnockbackResistanceFactor);
+                }
+            Step();
+            frames.push_back({e->transform()->position(), body->velocity, e->Stunned(),
+                              e->EnemyMovementScript()->Agent()->enabled(), e->EnemyAIScript()->EnemyState(), changes});
+        }
+        EXPECT_EQ(e->EnemyMovementScript()->RoutineCount(), anew ? 1u : 0u) << "the slide has ended";
+        return frames;
+    };
+    // The later hits land while the slide waits its first frame, for the fixed
+    // step, slides, stands stunned, and once it has ended.
+    const std::vector<std::vector<int>> cases = {
+        {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 5}, {0, 8}, {0, 10}, {0, 12}, {0, 15}, {0, 25}, {0, 2, 4, 9, 14},
+    };
+    for (const auto& hits : cases) {
+        SCOPED_TRACE(testing::PrintToString(hits));
+        const std::vector<Frame> kept = play(hits, false), made = play(hits, true);
+        ASSERT_EQ(kept.size(), made.size());
+        for (size_t f = 0; f < kept.size(); ++f) EXPECT_TRUE(kept[f] == made[f]) << "frame " << f;
+        EXPECT_TRUE(kept[hits.back()].stunned) << "the last hit is a slide";
     }
 }
 
