@@ -1,28 +1,92 @@
 #include "game/Generation/TileMap.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/Generation/ITile.h"
 
 namespace game {
 
-TileMap::TileMap(TileMap&& other) noexcept { Adopt(std::move(other.entries)); }
+namespace {
+// Past this many cells a far-off cell goes by hash rather than growing the grid.
+constexpr size_t kMaxGridCells = size_t{1} << 20;
+// The grid grows in steps, so a floor placed row by row copies it seldom.
+constexpr int kGrowStep = 16;
+int RoundUp(int v) { return (v + kGrowStep - 1) / kGrowStep * kGrowStep; }
+}  // namespace
+
+TileMap::TileMap(TileMap&& other) noexcept { Adopt(std::move(other)); }
 
 TileMap& TileMap::operator=(TileMap&& other) noexcept {
     if (this != &other) {
         Clear();
-        Adopt(std::move(other.entries));
+        Adopt(std::move(other));
     }
     return *this;
 }
 
 TileMap::~TileMap() { Clear(); }
 
-void TileMap::Adopt(Entries&& from) {
-    entries = std::move(from);
-    from.clear();
+void TileMap::Adopt(TileMap&& from) {
+    entries = std::move(from.entries);
+    slots = std::move(from.slots);
+    farSlots = std::move(from.farSlots);
+    width = std::exchange(from.width, 0);
+    height = std::exchange(from.height, 0);
+    from.entries.clear();
+    from.slots.clear();
+    from.farSlots.clear();
     for (auto& [cell, handle] : entries)
         if (ITile* t = handle.Get()) t->placedIn = this;
+}
+
+uint32_t& TileMap::SlotFor(engine::Vector2Int cell) {
+    if (cell.x >= 0 && cell.y >= 0 && (cell.x >= width || cell.y >= height)) {
+        const int w = std::max(width, RoundUp(cell.x + 1)), h = std::max(height, RoundUp(cell.y + 1));
+        if (w > 0 && h > 0 && static_cast<size_t>(w) * static_cast<size_t>(h) <= kMaxGridCells) {
+            std::vector<uint32_t> grown(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+            for (int y = 0; y < height; ++y)
+                std::copy_n(slots.begin() + static_cast<std::ptrdiff_t>(y) * width, width,
+                            grown.begin() + static_cast<std::ptrdiff_t>(y) * w);
+            slots = std::move(grown);
+            width = w;
+            height = h;
+            // Far cells the grid now covers move into it.
+            for (auto it = farSlots.begin(); it != farSlots.end();) {
+                const engine::Vector2Int c = it->first;
+                if (c.x >= 0 && c.y >= 0 && c.x < width && c.y < height) {
+                    slots[static_cast<size_t>(c.x) + static_cast<size_t>(c.y) * static_cast<size_t>(width)] = it->second;
+                    it = farSlots.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height)
+        return slots[static_cast<size_t>(cell.x) + static_cast<size_t>(cell.y) * static_cast<size_t>(width)];
+    return farSlots[cell];
+}
+
+uint32_t* TileMap::SlotAt(engine::Vector2Int cell) {
+    if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height)
+        return &slots[static_cast<size_t>(cell.x) + static_cast<size_t>(cell.y) * static_cast<size_t>(width)];
+    auto it = farSlots.find(cell);
+    return it == farSlots.end() ? nullptr : &it->second;
+}
+
+void TileMap::RemoveEntry(engine::Vector2Int cell) {
+    uint32_t* slot = SlotAt(cell);
+    if (!slot || !*slot) return;
+    const size_t i = *slot - 1;
+    if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height) *slot = 0;
+    else farSlots.erase(cell);
+    // The last entry fills the gap, so the list stays dense.
+    if (i + 1 != entries.size()) {
+        entries[i] = std::move(entries.back());
+        *SlotAt(entries[i].first) = static_cast<uint32_t>(i + 1);
+    }
+    entries.pop_back();
 }
 
 void TileMap::Set(engine::Vector2Int cell, ITile* tile) {
@@ -32,19 +96,15 @@ void TileMap::Set(engine::Vector2Int cell, ITile* tile) {
     if (tile->placedIn) tile->placedIn->Forget(tile);
     tile->placedIn = this;
     tile->placedAt = cell;
-    entries.emplace(cell, std::move(handle));
-}
-
-ITile* TileMap::Get(engine::Vector2Int cell) const {
-    auto it = entries.find(cell);
-    return it == entries.end() ? nullptr : it->second.Get();
+    entries.emplace_back(cell, std::move(handle));
+    SlotFor(cell) = static_cast<uint32_t>(entries.size());
 }
 
 bool TileMap::Erase(engine::Vector2Int cell) {
-    auto it = entries.find(cell);
-    if (it == entries.end()) return false;
-    if (ITile* t = it->second.Get()) t->placedIn = nullptr;
-    entries.erase(it);
+    const uint32_t slot = SlotOf(cell);
+    if (!slot) return false;
+    if (ITile* t = entries[slot - 1].second.Get()) t->placedIn = nullptr;
+    RemoveEntry(cell);
     return true;
 }
 
@@ -52,13 +112,16 @@ void TileMap::Clear() {
     for (auto& [cell, handle] : entries)
         if (ITile* t = handle.Get()) t->placedIn = nullptr;
     entries.clear();
+    // The grid is kept for the next floor's cells.
+    std::fill(slots.begin(), slots.end(), 0u);
+    farSlots.clear();
 }
 
 // A tile that names this map as its place owns the entry at placedAt (Set and
 // Erase keep that true), so it goes even when the tile's object is already
 // half torn down and its handle reads none.
 void TileMap::Forget(ITile* tile) {
-    entries.erase(tile->placedAt);
+    RemoveEntry(tile->placedAt);
     tile->placedIn = nullptr;
 }
 

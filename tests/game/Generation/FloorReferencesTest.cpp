@@ -1,6 +1,8 @@
 // References into the floor that outlive what they point at: tiles held by
 // LevelManager::Tiles and cells kept across floors.
+#include <map>
 #include <type_traits>
+#include <utility>
 
 #include "GenerationFixture.h"
 #include "game/Generation/CellRef.h"
@@ -83,6 +85,60 @@ TEST_F(FloorReferencesTest, TileMapKeepsOneTilePerCellAndOneCellPerTile) {
     engine::Destroy(c->gameObject());
     Step();
     EXPECT_TRUE(LevelManager::Tiles.Empty());
+}
+
+TEST_F(FloorReferencesTest, TileMapFindsEachCellAsItGrowsLosesEntriesAndTakesCellsOffTheGrid) {
+    using Key = std::pair<int, int>;
+    std::map<Key, ITile*> placed;
+    auto place = [&](Vector2Int c) { placed[{c.x, c.y}] = PlaceTile(c); };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(LevelManager::Tiles.Count(), placed.size());
+        for (const auto& [k, tile] : placed) {
+            EXPECT_EQ(LevelManager::Tiles.Get({k.first, k.second}), tile) << k.first << "," << k.second;
+            for (Vector2Int d : {Vector2Int{1, 0}, Vector2Int{0, 1}, Vector2Int{-1, 0}, Vector2Int{0, -1}}) {
+                if (!placed.count({k.first + d.x, k.second + d.y})) {
+                    EXPECT_EQ(LevelManager::Tiles.Get({k.first + d.x, k.second + d.y}), nullptr);
+                }
+            }
+        }
+        std::map<Key, ITile*> listed;
+        for (const auto& [cell, handle] : LevelManager::Tiles)
+            EXPECT_TRUE(listed.emplace(Key{cell.x, cell.y}, handle.Get()).second) << "listed once";
+        EXPECT_EQ(listed, placed);
+    };
+    // The grid grows across and down under placed tiles; negative cells and
+    // cells too far for a grid are kept aside, and some of those it later covers.
+    for (Vector2Int c : {Vector2Int{0, 0}, {3, 1}, {15, 15}, {-1, 2}, {16, 0}, {2, -5}, {40, 3}, {3, 40},
+                         {1 << 20, 7}, {5, 5}, {-7, -7}, {100000, 100000}})
+        place(c);
+    check("placed");
+    // Out of the list's front, middle and back.
+    for (Key k : {Key{0, 0}, Key{-1, 2}, Key{100000, 100000}, Key{15, 15}}) {
+        EXPECT_TRUE(LevelManager::Tiles.Erase({k.first, k.second}));
+        placed.erase(k);
+    }
+    check("erased");
+    engine::Destroy(placed[{40, 3}]->GetGameObject());
+    engine::Destroy(placed[{1 << 20, 7}]->GetGameObject());
+    Step();
+    placed.erase({40, 3});
+    placed.erase({1 << 20, 7});
+    check("destroyed");
+    ITile* moved = placed[{3, 40}];
+    LevelManager::Tiles.Set({-3, 9}, moved);
+    placed.erase({3, 40});
+    placed[{-3, 9}] = moved;
+    LevelManager::Tiles.Set({3, 1}, moved);  // onto a taken cell, from off the grid
+    placed.erase({-3, 9});
+    placed[{3, 1}] = moved;
+    check("moved");
+    LevelManager::Tiles.Clear();
+    placed.clear();
+    check("cleared");
+    place({3, 1});
+    place({-2, 0});
+    check("placed again");
 }
 
 TEST_F(FloorReferencesTest, CellRefReadsAsNoneOnALaterFloor) {
