@@ -1,6 +1,7 @@
 #include "game/Enemy/Explosion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -60,14 +61,43 @@ struct Struck {
     Enemy* enemy;
 };
 
+// The things a blast has struck so far, by address: an open table sized to
+// twice what it may hold, so a look-up is a probe or two.
+class StruckSet {
+public:
+    void Reset(size_t most) {
+        size_t n = 16;
+        while (n < 2 * most) n *= 2;
+        if (slots.size() != n) slots.assign(n, nullptr);
+        else std::fill(slots.begin(), slots.end(), nullptr);
+        mask = n - 1;
+    }
+    // True when `key` was new.
+    bool Insert(const void* key) {
+        for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == key) return false;
+            if (!slots[i]) {
+                slots[i] = key;
+                return true;
+            }
+        }
+    }
+
+private:
+    static size_t Hash(const void* p) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 40);
+    }
+    std::vector<const void*> slots;
+    size_t mask = 0;
+};
+
 // A blast's lists, kept for the next one: one set per blast under way, as a
 // blast may set off another.
 struct BlastLists {
     std::vector<TileDestroyable*> tiles;
     std::vector<engine::Collider*> hits;
     std::vector<Struck> list;
-    std::vector<const IDamageable*> tileKeys;
-    std::vector<engine::Handle<engine::Object>> alive;
+    StruckSet seen;
 };
 struct BlastRoom {
     std::vector<std::unique_ptr<BlastLists>> levels;
@@ -86,10 +116,7 @@ public:
         if (room.depth == room.levels.size()) room.levels.push_back(std::make_unique<BlastLists>());
         lists = room.levels[room.depth++].get();
     }
-    ~BlastScope() {
-        lists->alive.clear();  // nothing is held past the blast
-        --room.depth;
-    }
+    ~BlastScope() { --room.depth; }
     BlastScope(const BlastScope&) = delete;
     BlastScope& operator=(const BlastScope&) = delete;
     BlastLists& operator*() const { return *lists; }
@@ -115,41 +142,32 @@ void Explosion::Explode(Vector3 origin, int radius, float damage, bool damagePla
     std::vector<Struck>& list = lists.list;
     list.clear();
     list.reserve(tiles.size() + hits.size());
-    for (TileDestroyable* tile : tiles) list.push_back({tile, tile, tile, nullptr});
-    // A struck thing counts once however many of its colliders the blast meets:
-    // tiles are looked up by address, the rest among those found so far.
-    std::vector<const IDamageable*>& tileKeys = lists.tileKeys;
-    tileKeys.assign(tiles.begin(), tiles.end());
-    std::sort(tileKeys.begin(), tileKeys.end(), std::less<>());
-    const size_t firstFound = list.size();
+    // A struck thing counts once however many of its colliders the blast meets.
+    StruckSet& seen = lists.seen;
+    seen.Reset(tiles.size() + hits.size());
+    for (TileDestroyable* tile : tiles) {
+        list.push_back({tile, tile, tile, nullptr});
+        seen.Insert(static_cast<IDamageable*>(tile));
+    }
     for (engine::Collider* c : hits) {
         engine::GameObject* go = c->gameObject();
-        if (auto [d, b] = FindDamageable(go); d && d->CanBeDamaged()) {
-            IDamageable* found = d;  // clang 14 cannot capture a structured binding
-            Enemy* e = AsCreature(b);
-            bool known = (!e && std::binary_search(tileKeys.begin(), tileKeys.end(), found, std::less<>())) ||
-                         std::any_of(list.begin() + static_cast<std::ptrdiff_t>(firstFound), list.end(),
-                                     [found](const Struck& s) { return s.target == found; });
-            if (!known) {
-                if (e) list.push_back({d, b, nullptr, e});
-                else list.push_back({d, b, dynamic_cast<TileDestroyable*>(b), dynamic_cast<Enemy*>(b)});
-            }
+        if (auto [d, b] = FindDamageable(go); d && d->CanBeDamaged() && seen.Insert(d)) {
+            if (Enemy* e = AsCreature(b)) list.push_back({d, b, nullptr, e});
+            else list.push_back({d, b, dynamic_cast<TileDestroyable*>(b), dynamic_cast<Enemy*>(b)});
         }
         if (damagePlayer)
             if (IEnemyTarget* t = FindUp<IEnemyTarget>(go).first; t && !(t->InvulnerabilityTime() > 0))
                 t->OnAttacked(origin - go->transform()->position(), 25);
     }
-    // Handles: a blast may remove what it strikes before the list ends.
-    std::vector<engine::Handle<engine::Object>>& alive = lists.alive;
-    alive.reserve(list.size());
-    for (const Struck& s : list) alive.emplace_back(s.object);
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!alive[i] || alive[i]->IsDestroyPending()) continue;
-        if (Enemy* e = list[i].enemy) e->OnDamage(damage, KnockbackResistanceFactor);
-        else if (list[i].tile) {
-            if (radius != NuclearRadius) list[i].tile->OnDamageNoChain(damage);
+    // What a hit removes is only marked until the frame ends (nothing is freed
+    // before), so a struck thing that went is told by its mark.
+    for (const Struck& s : list) {
+        if (s.object->IsDestroyPending()) continue;
+        if (Enemy* e = s.enemy) e->OnDamage(damage, KnockbackResistanceFactor);
+        else if (s.tile) {
+            if (radius != NuclearRadius) s.tile->OnDamageNoChain(damage);
         } else {
-            list[i].target->OnDamage(damage);
+            s.target->OnDamage(damage);
         }
     }
     engine::EventReference sound = AudioManager::GetEvent(bigExplosion ? "ExplosionBig" : "Explosion");
