@@ -24,9 +24,6 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
-    // Lower runs first within a phase; ties keep creation order.
-    int executionOrder = 0;
-
     // Lifecycle. All are optional.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -120,15 +117,23 @@ private:
     void CallOnEnable();
     void CallOnDisable();
 
-    bool enabledFlag = true;
-    bool awoken = false;
-    bool started = false;
-    bool enabledCalled = false;   // OnEnable ran and OnDisable has not since
-    bool inAwake = false;
-    bool destroyedInAwake = false;
-    bool destroyFinished = false;
     int64_t creationOrder = 0;
     RoutineList routines;
+
+public:
+    // Lower runs first within a phase; ties keep creation order.
+    int executionOrder = 0;
+
+private:
+    // Small fields last, so a derived class packs its own into the tail: a
+    // cave pools thousands of behaviours.
+    bool enabledFlag : 1 = true;
+    bool awoken : 1 = false;
+    bool started : 1 = false;
+    bool enabledCalled : 1 = false;  // OnEnable ran and OnDisable has not since
+    bool inAwake : 1 = false;
+    bool destroyedInAwake : 1 = false;
+    bool destroyFinished : 1 = false;
 };
 
 }  // namespace engine

@@ -72,13 +72,15 @@ public:
         return anchor;
     }
 
+private:
+    mutable std::shared_ptr<Object*> anchor;
+    // The id and the destroy flag share a word: every object of a scene pays
+    // for it, and ids never come near 2^62.
+    int64_t instanceId : 63;
+
 protected:
     friend class World;
-    bool destroyPending = false;
-
-private:
-    int64_t instanceId;
-    mutable std::shared_ptr<Object*> anchor;
+    bool destroyPending : 1 = false;
 };
 
 // A weak reference: reads as null once its object is destroyed (freed).
