@@ -99,12 +99,12 @@ GameObject::Found GameObject::Scan(const void* key, CastFn cast, bool count, boo
     if (lookupsOff) return found;
     // A counted scan replaces the uncounted one of its type.
     for (auto& e : inlineLookups)
-        if (e.key == key) {
-            e.found = found;
+        if (e.Is(key)) {
+            e = {key, found};
             return found;
         }
     for (auto& e : inlineLookups)
-        if (!e.key) {
+        if (e.Empty()) {
             e = {key, found};
             return found;
         }
@@ -113,8 +113,8 @@ GameObject::Found GameObject::Scan(const void* key, CastFn cast, bool count, boo
         moreLookups = std::make_unique<CachedLookup[]>(kCachedLookups);
     }
     for (int i = 0; i < kCachedLookups; ++i)
-        if (moreLookups[i].key == key) {
-            moreLookups[i].found = found;
+        if (moreLookups[i].Is(key)) {
+            moreLookups[i] = {key, found};
             return found;
         }
     moreLookups[nextLookup] = {key, found};

@@ -50,6 +50,11 @@ public:
     void SetActive(bool value);
 
     int layer = 0;
+
+private:
+    int sceneHandle = 0;
+
+public:
     ObjectTag tag;
     // Scene handle the root belongs to (-1: the persistent scene).
     int SceneHandle() const;
@@ -110,9 +115,10 @@ private:
 
     // Lookups by type are remembered per object: a cast scan per ask was the
     // interface's main cost. Forgotten whenever the component list or a
-    // component's destroy flag changes. The first two types asked are kept
-    // in place; a table for more is made at the third, so the many objects
-    // asked for few types (a cave's tiles: their behaviour and a body) carry none.
+    // component's destroy flag changes. The first three types asked are kept
+    // in place; a table for more is made at the fourth, so the many objects
+    // asked for few types (a cave's tiles: their behaviour, the tile interface
+    // and a body) carry none.
     struct Found {
         void* first = nullptr;  // already cast to the asked type
         uint32_t count = 0;     // 0, 1, or 2 for "more than one"
@@ -123,9 +129,10 @@ private:
     static void* CastTo(Component* c) {
         return dynamic_cast<T*>(c);
     }
+    // Aligned so an entry keeps its count in the key's low bits.
     template <class T>
     static const void* LookupKey() {
-        static const char key = 0;
+        alignas(8) static const char key = 0;
         return &key;
     }
     // `count`: the caller needs to know whether there is more than one; else
@@ -136,10 +143,10 @@ private:
     Found Lookup(const void* key, CastFn cast, bool count, bool makeTable = true) const {
         if (!lookupsOff) {
             for (const auto& e : inlineLookups)
-                if (e.key == key && (e.found.counted || !count)) return e.found;
+                if (e.Answers(key, count)) return e.found();
             if (moreLookups)
                 for (int i = 0; i < kCachedLookups; ++i)
-                    if (moreLookups[i].key == key && (moreLookups[i].found.counted || !count)) return moreLookups[i].found;
+                    if (moreLookups[i].Answers(key, count)) return moreLookups[i].found();
         }
         return Scan(key, cast, count, makeTable);
     }
@@ -162,15 +169,22 @@ private:
     }
     void ForgetLookups() const;
 
+    // Two words: the key with the count (bits 0-1) and "uncounted" (bit 2)
+    // in its low bits, and the first match.
     struct CachedLookup {
-        const void* key = nullptr;
-        Found found;
+        uintptr_t tag = 0;
+        void* first = nullptr;
+        CachedLookup() = default;
+        CachedLookup(const void* key, Found f)
+            : tag(reinterpret_cast<uintptr_t>(key) | (f.count & 3u) | (f.counted ? 0u : 4u)), first(f.first) {}
+        bool Is(const void* key) const { return (tag & ~uintptr_t{7}) == reinterpret_cast<uintptr_t>(key); }
+        bool Answers(const void* key, bool count) const { return Is(key) && (!(tag & 4u) || !count); }
+        bool Empty() const { return tag == 0; }
+        Found found() const { return {first, static_cast<uint32_t>(tag & 3u), !(tag & 4u)}; }
     };
     static constexpr int kCachedLookups = 8;
-    mutable CachedLookup inlineLookups[2];
+    mutable CachedLookup inlineLookups[3];
     mutable std::unique_ptr<CachedLookup[]> moreLookups;  // kCachedLookups entries
-    mutable uint8_t nextLookup = 0;
-    bool lookupsOff = false;  // while the components are being freed
     void PropagateActive(bool becameActive);
     // Recomputes the cached hierarchy flag of this object and, where it
     // changed, of its subtree.
@@ -178,9 +192,10 @@ private:
 
     std::vector<std::unique_ptr<Component>> components;
     Transform* transformComponent = nullptr;
+    mutable uint8_t nextLookup = 0;
+    bool lookupsOff = false;  // while the components are being freed
     bool active = true;
     bool activeHierarchy = true;  // active here and in every parent
-    int sceneHandle = 0;
     bool inSweep = false;  // freed by the destroy batch being finished
 };
 
