@@ -32,10 +32,8 @@ class Collider : public Behaviour {
 public:
     ~Collider() override;
 
+    // First, in the behaviour's tail; the rest is ordered to leave no holes.
     bool isTrigger = false;
-    LayerMask includeLayers;
-    LayerMask excludeLayers;
-    Vector3 center;
 
     virtual WorldShape ComputeShape() const = 0;
     // ComputeShape, kept from the last call while neither the collider's own
@@ -83,13 +81,20 @@ private:
         WorldShape shape;
     };
     mutable std::unique_ptr<ShapeCache> shapeCache;
+    mutable Rigidbody* bodyCache = nullptr;
+    mutable uint64_t bodyCacheVersion = 0;  // World::StructureVersion it was found at
+
+public:
+    LayerMask includeLayers;
+    LayerMask excludeLayers;
+    Vector3 center;
+
+private:
     int slot = -1;
     int boundCell = -1;
     // Height of the box its cell answers as (unlimited for walls).
     float cellBottom = -std::numeric_limits<float>::infinity();
     float cellTop = std::numeric_limits<float>::infinity();
-    mutable Rigidbody* bodyCache = nullptr;
-    mutable uint64_t bodyCacheVersion = 0;  // World::StructureVersion it was found at
 };
 
 class BoxCollider : public Collider {

@@ -13,6 +13,15 @@ namespace engine {
 
 class Renderer : public Behaviour {
 public:
+    // Tinted by the cave's light map ("_LightMap" / "_RoomSize") when set.
+    // The flags come first, in the behaviour's tail; the rest is ordered to
+    // leave no holes (a cave draws hundreds of sprites).
+    bool lit = false;
+
+private:
+    bool ownsMaterial = false;
+
+public:
     // Shared by default; assigning shares.
     std::shared_ptr<Material> sharedMaterial;
     // This renderer's own material: on first use a copy of the shared one
@@ -28,8 +37,6 @@ public:
     int sortingOrder = 0;
     // Bit mask read by render features (the hover outline sets a bit).
     uint32_t renderingLayerMask = 1;
-    // Tinted by the cave's light map ("_LightMap" / "_RoomSize") when set.
-    bool lit = false;
     bool isVisible() const { return isActiveAndEnabled(); }
 
     void OnEnable() override;
@@ -37,7 +44,6 @@ public:
 
 private:
     friend class RenderSystem;
-    bool ownsMaterial = false;
     std::unique_ptr<std::vector<std::shared_ptr<Material>>> extraMaterials;  // made when given
     int renderSlot = -1;  // place in the render system's list, -1 when not listed
 };

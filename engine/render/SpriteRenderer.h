@@ -8,11 +8,12 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
-    Sprite sprite;
-    Color color = Color::white();
+    // Small fields first, in the renderer's tail.
     bool flipX = false;
     bool flipY = false;
     Vector2 size{1, 1};
+    Color color = Color::white();
+    Sprite sprite;
 
     // The colour drawn: `color` times the material's "_Color".
     Color FinalColor() const;
