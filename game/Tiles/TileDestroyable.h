@@ -157,16 +157,16 @@ public:
     Healthbar* healthbar = nullptr;
     // An object laid over this tile that takes its hits.
     engine::Handle<engine::GameObject> overwriteObject;
-    bool overwriteDestroy = false;
-    bool isOverwrite = false;
-    int TileValue = 1;
-    float hitPoints = 0;
     engine::Tween scaleTween;
     // This tile broke (the cover bush listens).
     engine::Event<> OnTileDestroyed;
     PowerRocks* powerRockType = nullptr;
     ManualAchievementTrigger* destroyAchievement = nullptr;
-
+    // Small fields last, to leave no holes (a cave pools hundreds of tiles).
+    int TileValue = 1;
+    float hitPoints = 0;
+    bool overwriteDestroy = false;
+    bool isOverwrite = false;
     bool wasCrit = false;
     bool disabled = false;
 

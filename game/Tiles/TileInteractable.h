@@ -17,7 +17,6 @@ class TileInteractable : public engine::Behaviour, public ITileInteractable {
 public:
     // The hover outline (on, colour). Unset until the outline renderer exists.
     std::function<void(bool, engine::Color)> outline;
-    ItemScriptableObject::ItemRarities tileRarity = ItemScriptableObject::ItemRarities::Junk;
     GameEvent* onInteraction = nullptr;
     // The template's own response to a use (buttons), after the channel.
     // Made only where one is set: a cave's hundreds of rocks have none.
@@ -36,6 +35,8 @@ public:
         std::unique_ptr<std::function<void()>> response;
     };
     Response onInteract;
+    // Small fields last, to leave no holes (a cave pools hundreds of tiles).
+    ItemScriptableObject::ItemRarities tileRarity = ItemScriptableObject::ItemRarities::Junk;
     bool disableOutline = false;
     // False: the player cannot target the tile.
     bool Interactable = true;
