@@ -74,7 +74,7 @@ public:
             Handler* h = keep->entries[i].handler.get();
             (*h)(args...);
         }
-        if (--keep->depth == 0) keep->Compact();
+        if (--keep->depth == 0 && keep->removed) keep->Compact();
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -88,6 +88,7 @@ public:
     void Clear() {
         if (!state) return;
         for (auto& e : state->entries) e.alive = false;
+        state->removed = true;
         if (state->depth == 0) state->Compact();
     }
 
@@ -101,13 +102,18 @@ private:
         std::vector<Entry> entries;
         uint64_t nextId = 0;
         int depth = 0;
+        bool removed = false;  // an entry was marked dead since the last compaction
         void Remove(uint64_t id) {
             for (auto& e : entries)
-                if (e.id == id) e.alive = false;
+                if (e.id == id) {
+                    e.alive = false;
+                    removed = true;
+                }
             if (depth == 0) Compact();
         }
         void Compact() {
             entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.alive; }), entries.end());
+            removed = false;
         }
     };
     std::shared_ptr<State> state;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,4 +69,38 @@ TEST(EventTest, RunningHandlerOutlivesItsRemovalAndTheListGrowing) {
     e.Invoke(0);
     EXPECT_EQ(seen, (std::vector<std::string>{std::string(64, 'x'), std::string(64, 'x')}));
     EXPECT_EQ(e.SubscriberCount(), 128u);
+}
+
+// A handler removed while the event runs is freed once the outermost call
+// ends, with what it holds; calls that remove nothing leave the rest alone.
+TEST(EventTest, HandlersRemovedDuringInvokeAreFreedWhenTheOutermostCallEnds) {
+    enum class How { ResetInside, ResetNested, ClearInside };
+    for (How how : {How::ResetInside, How::ResetNested, How::ClearInside}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Event<int> e;
+        auto token = std::make_shared<int>(0);
+        Subscription held = e.Subscribe([token](int) {});
+        int calls = 0;
+        bool removing = true;
+        Subscription driver = e.Subscribe([&](int depth) {
+            ++calls;
+            if (how == How::ResetNested && depth == 0) {
+                e.Invoke(1);
+                if (removing) {
+                    EXPECT_EQ(token.use_count(), 2) << "still held while the outer call runs";
+                }
+            }
+            if (removing && depth == (how == How::ResetNested ? 1 : 0)) {
+                if (how == How::ClearInside) e.Clear();
+                else held.Reset();
+            }
+        });
+        e.Invoke(0);
+        removing = false;
+        EXPECT_EQ(token.use_count(), 1) << "the removed handler is gone";
+        const int before = calls;
+        e.Invoke(0);
+        EXPECT_EQ(calls - before, how == How::ClearInside ? 0 : (how == How::ResetNested ? 2 : 1));
+        EXPECT_EQ(e.SubscriberCount(), how == How::ClearInside ? 0u : 1u);
+    }
 }
