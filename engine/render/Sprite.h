@@ -5,15 +5,17 @@
 #include <string>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
 struct Sprite {
-    std::string name;
+    // Kept once per name: a cave holds hundreds of sprites under a few names.
+    ObjectName name;
 
     Sprite() = default;
-    Sprite(std::string spriteName) : name(std::move(spriteName)) {}
-    Sprite(const char* spriteName) : name(spriteName ? spriteName : "") {}
+    Sprite(const std::string& spriteName) : name(spriteName) {}
+    Sprite(const char* spriteName) : name(spriteName) {}
 
     bool IsSet() const { return !name.empty(); }
     explicit operator bool() const { return IsSet(); }

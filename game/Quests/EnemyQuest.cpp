@@ -25,7 +25,7 @@ bool EnemyQuest::CheckQuestValid(IQuestable* checkType) const {
 
 std::string EnemyQuest::GetIcon() const {
     EnemyAttributesScriptableObject* e = EnemyType();
-    return e ? e->enemyIcon.name : std::string();
+    return e ? e->enemyIcon.name.str() : std::string();
 }
 
 std::string EnemyQuest::GetDesc() const {
