@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -52,6 +53,34 @@ struct BreakScope {
     BreakScope() { ++breakDepth; }
     ~BreakScope() { --breakDepth; }
 };
+
+// Writes a kind's glow on the sprite of the tile set up last. Held through
+// the tile, whose handle the floor's pool has made already: the sprite goes
+// with the tile, and a handle to each sprite would cost every pooled tile
+// that ever glowed.
+struct GlowWriter {
+    engine::Handle<TileDestroyable> tile;
+    TileScriptableObject* def = nullptr;
+    void operator()(float v) const {
+        const TileDestroyable* t = tile.Get();
+        engine::SpriteRenderer* renderer = t ? t->meshRenderer : nullptr;
+        if (def->glow && renderer && renderer->sharedMaterial)
+            renderer->sharedMaterial->SetFloat(TileDestroyable::EmissionGlow, v);
+    }
+};
+
+// The kind's glow if it was made this frame and has not run yet, else null.
+// A floor sets up all its tiles of a kind in one frame: such a glow is handed
+// on to the newer tile, as good as killed and made again, without making one
+// per tile.
+GlowWriter* FreshGlow(const engine::Sequence& glow) {
+    const auto& c = glow.Core();
+    if (!c || !c->active || c->createdFrame != engine::Time::frameCount || c->started || c->rendered ||
+        c->items.size() != 1)
+        return nullptr;
+    const auto& writer = c->items.front().tween;
+    return writer && !writer->started && !writer->rendered ? writer->apply.target<GlowWriter>() : nullptr;
+}
 
 }  // namespace
 
@@ -123,24 +152,28 @@ void TileDestroyable::Init(TileScriptableObject* data) {
     tileRarity = data->rarity;
 
     // One glow per definition: the last tile set up drives every tile of the kind.
-    if (data->glowSequence.IsActive()) data->glowSequence.Kill();
-    if (data->glow && meshRenderer) {
-        engine::Handle<engine::SpriteRenderer> renderer = meshRenderer;
-        TileScriptableObject* def = data;
-        engine::Sequence seq = engine::Tweens::NewSequence();
-        seq.Append(engine::Tweens::Float(data->glowValues.x, data->glowValues.y, data->glowDuration,
-                                         [renderer, def](float v) {
-                                             if (def->glow && renderer && renderer->sharedMaterial)
-                                                 renderer->sharedMaterial->SetFloat(EmissionGlow, v);
-                                         })
-                       .SetEase(engine::Ease::InOutSine));
-        seq.SetLoops(-1, engine::LoopType::Yoyo);
-        data->glowSequence = seq;
-        seq.Play();
+    GlowWriter* fresh = data->glow && meshRenderer ? FreshGlow(data->glowSequence) : nullptr;
+    if (fresh) {
+        fresh->tile = this;
+    } else {
+        if (data->glowSequence.IsActive()) data->glowSequence.Kill();
+        if (data->glow && meshRenderer) {
+            engine::Sequence seq = engine::Tweens::NewSequence();
+            seq.Append(engine::Tweens::Float(data->glowValues.x, data->glowValues.y, data->glowDuration,
+                                             GlowWriter{this, data})
+                           .SetEase(engine::Ease::InOutSine));
+            seq.SetLoops(-1, engine::LoopType::Yoyo);
+            data->glowSequence = seq;
+            seq.Play();
+        }
     }
 
-    powerRockType = data->powerRock;
-    destroyAchievement = data->destroyAchievement;
+    if (data->powerRock || data->destroyAchievement) {
+        if (!breakHooks) breakHooks = std::make_unique<BreakHooks>();
+        *breakHooks = {data->powerRock, data->destroyAchievement};
+    } else if (breakHooks) {
+        *breakHooks = {};
+    }
 
     if (auto* covering = overwriteObject.Get()) engine::Destroy(covering);
     overwriteObject = nullptr;
@@ -365,12 +398,14 @@ void TileDestroyable::Destroyed(Cell* cell, bool canChain, bool disableSound) {
     OnTileDestroyedStatic.Invoke(tileData);
     OnTileDestroyed.Invoke();
     LevelManager::HasMined = true;
-    if (destroyAchievement && statics.hooks.fireAchievement) statics.hooks.fireAchievement(destroyAchievement);
+    if (ManualAchievementTrigger* a = breakHooks ? breakHooks->achievement : nullptr; a && statics.hooks.fireAchievement)
+        statics.hooks.fireAchievement(a);
     if (Unlocked(cfg.miningManiacSkill) && cfg.miningManiacBonus) cfg.miningManiacBonus->ApplyChange(miningManiacPerLevel);
     StartChainIfRolled(canChain);
     if (!overwriteDestroy && !isOverwrite) DisableObject();
     if (cfg.tileDestroyedEvent) cfg.tileDestroyedEvent->Raise(TileDestroyedData(this, cell));
-    if (powerRockType && statics.hooks.triggerPowerRock) statics.hooks.triggerPowerRock(powerRockType, p, cfg.powerRocksEvent);
+    if (PowerRocks* rock = breakHooks ? breakHooks->powerRock : nullptr; rock && statics.hooks.triggerPowerRock)
+        statics.hooks.triggerPowerRock(rock, p, cfg.powerRocksEvent);
 }
 
 void TileDestroyable::StartChainIfRolled(bool canChain) {

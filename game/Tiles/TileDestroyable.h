@@ -155,13 +155,25 @@ public:
     engine::Collider* col = nullptr;
     engine::SpriteRenderer* meshRenderer = nullptr;
     Healthbar* healthbar = nullptr;
-    // An object laid over this tile that takes its hits.
-    engine::Handle<engine::GameObject> overwriteObject;
+    // An object laid over this tile that takes its hits. Its handle is made
+    // at the first cover: most tiles of a cave never have one.
+    class Cover {
+    public:
+        Cover& operator=(engine::GameObject* cover) {
+            if (cover && !handle) handle = std::make_unique<engine::Handle<engine::GameObject>>();
+            if (handle) handle->Reset(cover);
+            return *this;
+        }
+        engine::GameObject* Get() const { return handle ? handle->Get() : nullptr; }
+        explicit operator bool() const { return Get() != nullptr; }
+
+    private:
+        std::unique_ptr<engine::Handle<engine::GameObject>> handle;
+    };
+    Cover overwriteObject;
     engine::Tween scaleTween;
     // This tile broke (the cover bush listens).
     engine::Event<> OnTileDestroyed;
-    PowerRocks* powerRockType = nullptr;
-    ManualAchievementTrigger* destroyAchievement = nullptr;
     // Small fields last, to leave no holes (a cave pools hundreds of tiles).
     int TileValue = 1;
     float hitPoints = 0;
@@ -216,6 +228,13 @@ private:
     // An offset tween on the sprite's size, as the scale shortcuts are on a transform's scale.
     engine::Tween SizeSprite(float duration, std::function<engine::Vector3(float)> offset);
     bool broken = false;
+    // What the definition sets off at the break, copied at Init. Made only
+    // where one is set: few kinds have either.
+    struct BreakHooks {
+        PowerRocks* powerRock = nullptr;
+        ManualAchievementTrigger* achievement = nullptr;
+    };
+    std::unique_ptr<BreakHooks> breakHooks;
 };
 
 }  // namespace game

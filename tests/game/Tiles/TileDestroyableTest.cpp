@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/render/ParticleSystem.h"
@@ -220,6 +221,96 @@ TEST_F(TileTest, TemplateTilesShareTheirFixedPartUntilTheContentChanges) {
     auto* third = engine::World::Get().Instantiate(tmpl)->GetComponent<TileDestroyable>();
     EXPECT_NE(third->shared, first->shared);
     EXPECT_EQ(third->Config().gamblerSkill1, reloaded);
+}
+
+
+// A kind glows on the sprite of its tile set up last, whether its tiles are
+// set up in one frame (a floor) or over several, with one glow running.
+TEST_F(TileTest, AKindGlowsOnTheTileSetUpLastWithOneGlowRunning) {
+    rock.glow = true;
+    rock.glowDuration = 0.5f;
+    MakeGrid({"#####", "#RRR#", "#####"});  // three set up in one frame
+    std::vector<std::shared_ptr<engine::Material>> looks;
+    for (TileDestroyable* t : tiles) {
+        looks.push_back(engine::Material::Create());
+        t->meshRenderer->sharedMaterial = looks.back();
+    }
+    auto& service = engine::World::Get().System<engine::TweenSystem>();
+    const int running = service.ActiveCount();
+    // Which tile's sprite glows after each step: the floor's last tile, one
+    // set up again a frame later, and (a kind that does not glow taking the
+    // glowing tile) still that one.
+    game::TileScriptableObject dull;
+    dull.maxHitPoints = 3;
+    struct Case {
+        const char* what;
+        TileDestroyable* setUp;
+        game::TileScriptableObject* as;
+        size_t glowing;
+    };
+    const Case cases[] = {{"the floor", nullptr, nullptr, 2},
+                          {"set up again later", tiles[0], &rock, 0},
+                          {"taken by a dull kind", tiles[1], &dull, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.setUp) c.setUp->Init(c.as);
+        for (auto& m : looks) m->SetFloat(TileDestroyable::EmissionGlow, -1);
+        float last = -1;
+        bool changed = false;
+        for (int frame = 0; frame < 12; ++frame) {
+            Step();
+            const float v = looks[c.glowing]->GetFloat(TileDestroyable::EmissionGlow);
+            EXPECT_GE(v, rock.glowValues.x - 1e-4f);
+            EXPECT_LE(v, rock.glowValues.y + 1e-4f);
+            changed = changed || (last >= 0 && v != last);
+            last = v;
+        }
+        EXPECT_TRUE(changed);
+        for (size_t i = 0; i < looks.size(); ++i)
+            if (i != c.glowing) {
+                EXPECT_EQ(looks[i]->GetFloat(TileDestroyable::EmissionGlow), -1) << i;
+            }
+        EXPECT_EQ(service.ActiveCount(), running);
+    }
+}
+
+// What a kind sets off at the break is what it held when the tile was set up.
+TEST_F(TileTest, TheBreakSetsOffWhatTheKindHeldAtSetUp) {
+    MakeGrid({"#####", "#.R.#", "#####"});
+    TileDestroyable* t = tiles[0];
+    int tokens[2] = {};
+    auto* powerRock = reinterpret_cast<game::PowerRocks*>(&tokens[0]);
+    auto* achievement = reinterpret_cast<game::ManualAchievementTrigger*>(&tokens[1]);
+    std::vector<const void*> fired;
+    TileDestroyable::statics.hooks.triggerPowerRock = [&](game::PowerRocks* r, engine::Vector3, game::PowerRocksGameEvent*) {
+        fired.push_back(r);
+    };
+    TileDestroyable::statics.hooks.fireAchievement = [&](game::ManualAchievementTrigger* a) { fired.push_back(a); };
+    struct Case {
+        const char* what;
+        game::PowerRocks* rockAtSetUp;
+        game::ManualAchievementTrigger* achievementAtSetUp;
+        std::vector<const void*> fires;
+    };
+    const std::vector<Case> cases = {{"neither", nullptr, nullptr, {}},
+                                     {"both", powerRock, achievement, {achievement, powerRock}},
+                                     {"the rock alone", powerRock, nullptr, {powerRock}},
+                                     {"neither again", nullptr, nullptr, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rock.powerRock = c.rockAtSetUp;
+        rock.destroyAchievement = c.achievementAtSetUp;
+        t->Init(&rock);
+        // Set after the set-up: this tile keeps what it copied.
+        rock.powerRock = powerRock;
+        rock.destroyAchievement = achievement;
+        fired.clear();
+        t->DealDamage(CellOf(t), 10, false, true);
+        EXPECT_EQ(fired, c.fires);
+        t->transform()->SetPosition(LevelManager::GetWorldPosition(2, 1));
+        LevelManager::LevelGrid.At(2, 1).Tile = Cell::Tiles::Environment;
+    }
+    TileDestroyable::statics.hooks = {};
 }
 
 }  // namespace
