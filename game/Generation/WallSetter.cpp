@@ -1,5 +1,8 @@
 #include "game/Generation/WallSetter.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Layers.h"
@@ -14,8 +17,38 @@
 
 namespace game {
 
+namespace {
+// One material per wall colour, alive while a wall wears it: a cave paints its
+// walls in a handful of colours, and nothing else writes to a wall's material.
+struct WallLook {
+    engine::Color colour;
+    std::weak_ptr<engine::Material> material;
+};
+std::vector<WallLook>& WallLooks() {
+    static std::vector<WallLook> looks;
+    return looks;
+}
+bool IsWallLook(const std::shared_ptr<engine::Material>& m) {
+    for (const WallLook& l : WallLooks())
+        if (l.material.lock() == m) return true;
+    return false;
+}
+std::shared_ptr<engine::Material> WallLookFor(engine::Color colour) {
+    auto& looks = WallLooks();
+    std::erase_if(looks, [](const WallLook& l) { return l.material.expired(); });
+    for (const WallLook& l : looks)
+        if (l.colour == colour) return l.material.lock();
+    auto m = engine::Material::Create();
+    m->SetColor("_Color", colour);
+    looks.push_back({colour, m});
+    return m;
+}
+}  // namespace
+
 void WallSetter::SetColour(engine::MeshRenderer& renderer, engine::Color colour) {
-    renderer.material().SetColor("_Color", colour);
+    // A wall given a material of its own (by anyone else) keeps it and is tinted in place.
+    if (!renderer.sharedMaterial || IsWallLook(renderer.sharedMaterial)) renderer.sharedMaterial = WallLookFor(colour);
+    else renderer.material().SetColor("_Color", colour);
 }
 
 void WallSetter::Init(bool canBeSpecial, const CaveDataScriptableObject& caveData) {
