@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/physics/Collider.h"
@@ -87,21 +88,29 @@ std::shared_ptr<engine::Material> Tinted(engine::Color c) {
 }
 
 // The hover outline, made at the first hover: a floor of tiles nobody aimed
-// at carries none. The call keeps only the tile's own object, which outlives
-// it, and a flag, so it fits in place and costs pooled tiles no allocation.
+// at carries none. The call works on the tile's own object, which outlives
+// it, and a flag, so it costs pooled tiles no allocation.
+void ShowOutline(engine::GameObject& go, bool& made, bool on, engine::Color colour) {
+    if (!made && !on) return;
+    Outlinable* outline = go.GetComponent<Outlinable>();
+    if (!outline) {
+        if (!on) return;
+        outline = go.AddComponent<Outlinable>();
+        outline->FindRenderers();
+    }
+    made = true;
+    outline->SetOutline(on, colour);
+}
+
 template <class Tile>
 void Outline(engine::GameObject& root, Tile& tile) {
-    tile.outline = [go = &root, made = false](bool on, engine::Color colour) mutable {
-        if (!made && !on) return;
-        Outlinable* outline = go->GetComponent<Outlinable>();
-        if (!outline) {
-            if (!on) return;
-            outline = go->AddComponent<Outlinable>();
-            outline->FindRenderers();
-        }
-        made = true;
-        outline->SetOutline(on, colour);
-    };
+    if constexpr (std::is_base_of_v<TileInteractable, Tile>) {
+        tile.SetOutline({&ShowOutline, &root});
+    } else {
+        tile.outline = [go = &root, made = false](bool on, engine::Color colour) mutable {
+            ShowOutline(*go, made, on, colour);
+        };
+    }
 }
 
 }  // namespace

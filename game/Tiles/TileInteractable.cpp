@@ -8,11 +8,11 @@ namespace game {
 void TileInteractable::OnHover() {
     LootManager* loot = LootManager::Instance();
     if (!loot || disableOutline || !outline) return;
-    outline(true, loot->GetRarityColor(tileRarity));
+    ShowOutline(true, loot->GetRarityColor(tileRarity));
 }
 
 void TileInteractable::OnStopHover() {
-    if (outline) outline(false, engine::Color{0, 0, 0, 0});
+    ShowOutline(false, engine::Color{0, 0, 0, 0});
 }
 
 void TileInteractable::OnInteract(Cell*, PlayerInteract*) {

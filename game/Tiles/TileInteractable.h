@@ -1,6 +1,7 @@
 #pragma once
 // Base of the tiles the player can use: the hover outline in the tile's
 // rarity colour and a channel raised on use.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -15,8 +16,31 @@ class GameEvent;
 
 class TileInteractable : public engine::Behaviour, public ITileInteractable {
 public:
-    // The hover outline (on, colour). Unset until the outline renderer exists.
-    std::function<void(bool, engine::Color)> outline;
+    // The hover outline (on, colour): a plain function of the tile's object,
+    // two words where a general call took four (a cave pools hundreds of
+    // tiles); its flag `made` is kept by the tile. Unset: no outline.
+    class OutlineCall {
+    public:
+        using Fn = void (*)(engine::GameObject& go, bool& made, bool on, engine::Color colour);
+        OutlineCall() = default;
+        OutlineCall(std::nullptr_t) {}
+        OutlineCall(Fn call, engine::GameObject* of) : fn(call), go(of) {}
+        explicit operator bool() const { return fn != nullptr; }
+
+    private:
+        friend class TileInteractable;
+        Fn fn = nullptr;
+        engine::GameObject* go = nullptr;
+    };
+    OutlineCall outline;
+    // A new call starts unmade.
+    void SetOutline(OutlineCall call) {
+        outline = call;
+        outlineMade = false;
+    }
+    void ShowOutline(bool on, engine::Color colour) {
+        if (outline) outline.fn(*outline.go, outlineMade, on, colour);
+    }
     GameEvent* onInteraction = nullptr;
     // The template's own response to a use (buttons), after the channel.
     // Made only where one is set: a cave's hundreds of rocks have none.
@@ -40,6 +64,11 @@ public:
     bool disableOutline = false;
     // False: the player cannot target the tile.
     bool Interactable = true;
+
+private:
+    bool outlineMade = false;
+
+public:
 
     void OnHover() override;
     void OnStopHover() override;
