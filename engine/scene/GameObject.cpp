@@ -1,18 +1,11 @@
 #include "engine/scene/GameObject.h"
 
-#include <set>
-
 #include "engine/scene/World.h"
 
 namespace engine {
 
-const std::string* ObjectTag::Intern(std::string_view name) {
-    // Never destroyed: tags are read until the last object goes.
-    static auto* names = new std::set<std::string, std::less<>>();
-    auto it = names->find(name);
-    if (it == names->end()) it = names->emplace(name).first;
-    return &*it;
-}
+// Tags share the names' table: one kept copy of each text, never freed.
+const std::string* ObjectTag::Intern(std::string_view name) { return &ObjectName(name).str(); }
 
 GameObject::GameObject(std::string objectName) {
     name = std::move(objectName);

@@ -54,8 +54,8 @@ uint32_t& TileMap::SlotFor(engine::Vector2Int cell) {
             // Far cells the grid now covers move into it.
             for (auto it = farSlots.begin(); it != farSlots.end();) {
                 const engine::Vector2Int c = it->first;
-                if (c.x >= 0 && c.y >= 0 && c.x < width && c.y < height) {
-                    slots[static_cast<size_t>(c.x) + static_cast<size_t>(c.y) * static_cast<size_t>(width)] = it->second;
+                if (OnGrid(c)) {
+                    slots[GridIndex(c)] = it->second;
                     it = farSlots.erase(it);
                 } else {
                     ++it;
@@ -63,14 +63,12 @@ uint32_t& TileMap::SlotFor(engine::Vector2Int cell) {
             }
         }
     }
-    if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height)
-        return slots[static_cast<size_t>(cell.x) + static_cast<size_t>(cell.y) * static_cast<size_t>(width)];
+    if (OnGrid(cell)) return slots[GridIndex(cell)];
     return farSlots[cell];
 }
 
 uint32_t* TileMap::SlotAt(engine::Vector2Int cell) {
-    if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height)
-        return &slots[static_cast<size_t>(cell.x) + static_cast<size_t>(cell.y) * static_cast<size_t>(width)];
+    if (OnGrid(cell)) return &slots[GridIndex(cell)];
     auto it = farSlots.find(cell);
     return it == farSlots.end() ? nullptr : &it->second;
 }
@@ -79,7 +77,7 @@ void TileMap::RemoveEntry(engine::Vector2Int cell) {
     uint32_t* slot = SlotAt(cell);
     if (!slot || !*slot) return;
     const size_t i = *slot - 1;
-    if (cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height) *slot = 0;
+    if (OnGrid(cell)) *slot = 0;
     else farSlots.erase(cell);
     // The last entry fills the gap, so the list stays dense.
     if (i + 1 != entries.size()) {

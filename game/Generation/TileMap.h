@@ -58,10 +58,15 @@ private:
     void Adopt(TileMap&& from);
     // Where a cell's entry is: a lookup blasts and mining make by the hundred,
     // so the floor's cells index a grid; any other cell goes by hash.
+    bool OnGrid(engine::Vector2Int cell) const {
+        return static_cast<uint32_t>(cell.x) < static_cast<uint32_t>(width) &&
+               static_cast<uint32_t>(cell.y) < static_cast<uint32_t>(height);
+    }
+    size_t GridIndex(engine::Vector2Int cell) const {
+        return static_cast<size_t>(cell.x) + static_cast<size_t>(cell.y) * static_cast<size_t>(width);
+    }
     uint32_t SlotOf(engine::Vector2Int cell) const {
-        if (static_cast<uint32_t>(cell.x) < static_cast<uint32_t>(width) &&
-            static_cast<uint32_t>(cell.y) < static_cast<uint32_t>(height))
-            return slots[static_cast<size_t>(cell.x) + static_cast<size_t>(cell.y) * static_cast<size_t>(width)];
+        if (OnGrid(cell)) return slots[GridIndex(cell)];
         if (farSlots.empty()) return 0;
         auto it = farSlots.find(cell);
         return it == farSlots.end() ? 0 : it->second;
