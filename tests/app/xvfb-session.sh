@@ -15,5 +15,9 @@ start_xvfb() {
   for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
   export QUELMIRE_DATA_DIR="$work/data"
   export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+  # Without this SDL backs the software renderer's window with a GL texture,
+  # and the GL driver's worker threads, still alive at exit, can crash the
+  # leak checker's own scan.
+  export SDL_FRAMEBUFFER_ACCELERATION=0
   unset WAYLAND_DISPLAY
 }
