@@ -32,6 +32,10 @@ namespace engine {
 
 namespace {
 
+// Names a draw falls back to, kept so a draw takes them by reference.
+const std::string kWhiteSprite = "White";
+const std::string kCircleSprite = "Circle";
+
 std::vector<std::pair<std::string, SoftwareRenderer::Overlay>>& Overlays() {
     static std::vector<std::pair<std::string, SoftwareRenderer::Overlay>> o;
     return o;
@@ -290,7 +294,7 @@ void SoftwareRenderer::RecordWorld(Camera& camera, int width, int height) {
     auto tileBitmap = [&](const Tile* tile, int w, int h) -> const Bitmap& {
         for (auto& t : tileBitmaps)
             if (t.tile == tile && t.w == w && t.h == h) return *t.bmp;
-        const std::string& sprite = tile->sprite.IsSet() ? tile->sprite.name.str() : std::string("White");
+        const std::string& sprite = tile->sprite.IsSet() ? tile->sprite.name.str() : kWhiteSprite;
         const Bitmap& bmp = SpriteSet::Get(sprite, w, h);
         if (tileBitmaps.size() < 64) tileBitmaps.push_back({tile, w, h, &bmp});
         return bmp;
@@ -379,7 +383,8 @@ void SoftwareRenderer::RecordWorld(Camera& camera, int width, int height) {
             if (rect.Empty() || rect.Intersect(screen).Empty()) continue;
             Color32 tint = ToColor32(mr->FinalColor());
             if (mr->lit) tint = Mul(tint, light.At(p.x, p.z));
-            std::string sprite = mr->sprite.IsSet() ? mr->sprite.name.str() : (mr->shape == MeshRenderer::Shape::Disc ? "Circle" : "White");
+            const std::string& sprite = mr->sprite.IsSet() ? mr->sprite.name.str()
+                                        : (mr->shape == MeshRenderer::Shape::Disc ? kCircleSprite : kWhiteSprite);
             commands.Blit(SpriteSet::Get(sprite, rect.x1 - rect.x0, rect.y1 - rect.y0), rect, tint);
             drawOutline(mr, rect);
             ++stats.meshes;

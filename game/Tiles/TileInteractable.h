@@ -69,7 +69,6 @@ private:
     bool outlineMade = false;
 
 public:
-
     void OnHover() override;
     void OnStopHover() override;
     engine::GameObject* GetGameObject() override { return gameObject(); }

@@ -223,7 +223,6 @@ TEST_F(TileTest, TemplateTilesShareTheirFixedPartUntilTheContentChanges) {
     EXPECT_EQ(third->Config().gamblerSkill1, reloaded);
 }
 
-
 // A kind glows on the sprite of its tile set up last, whether its tiles are
 // set up in one frame (a floor) or over several, with one glow running.
 TEST_F(TileTest, AKindGlowsOnTheTileSetUpLastWithOneGlowRunning) {
